@@ -1,0 +1,41 @@
+#include "console/command_interpreter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace kestrel {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+bool sameLetters(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+  });
+}
+
+}  // namespace
+
+int CommandInterpreter::run(std::string_view command) {
+  const std::string interpreter = calls_.environmentValue("COMSPEC");
+  if (interpreter.empty()) {
+    runBuiltIn(command);
+    return 0;
+  }
+  return calls_.runProgram(interpreter, {"/C", std::string(command)}).error;
+}
+
+void CommandInterpreter::runBuiltIn(std::string_view command) {
+  command = trimmed(command);
+  const std::string_view verb = command.substr(0, command.find(' '));
+  if (!sameLetters(verb, "DEL")) return;
+  const std::string_view name = trimmed(command.substr(verb.size()));
+  if (!name.empty()) calls_.remove(std::string(name));
+}
+
+}  // namespace kestrel

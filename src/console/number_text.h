@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace kestrel {
+
+// A whole number as the screen and the control file show it: a sign character (a space for zero or
+// more, "-" below zero) and the decimal digits without leading zeros, with nothing after them.
+// 7 is " 7", -12 is "-12", 0 is " 0".
+std::string numberText(int value);
+
+}  // namespace kestrel

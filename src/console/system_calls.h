@@ -1,0 +1,54 @@
+// The operating-system calls the conversion makes: files, the environment and starting a program.
+//
+// Everything the run asks of the system passes through this one interface, so that a test can stand a
+// failing call in for a real one at any point of a run. Calls report failure by the system's own error
+// number; turning that into a message is the error table's job, not the platform's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrel {
+
+// How an existing file is opened; `create` makes a missing file (keeping an existing one as it is),
+// `replace` makes a missing file or empties an existing one, both for writing.
+enum class OpenMode { readWrite, writeOnly, readOnly, create, replace };
+
+using FileHandle = int;
+inline constexpr FileHandle kNoFile = -1;
+
+// The outcome of a call: a count or a handle when `error` is 0, otherwise the system's error number.
+struct CallResult {
+  std::int64_t value = 0;
+  int error = 0;
+
+  bool failed() const { return error != 0; }
+};
+
+class SystemCalls {
+ public:
+  virtual ~SystemCalls() = default;
+
+  virtual CallResult open(const std::string& name, OpenMode mode) = 0;
+  // Reads up to buffer.size() bytes at `offset`; fewer only at the end of the file.
+  virtual CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) = 0;
+  virtual CallResult write(FileHandle file, std::span<const std::byte> bytes) = 0;
+  virtual CallResult close(FileHandle file) = 0;
+  virtual CallResult remove(const std::string& name) = 0;
+  // Starts `program` with `arguments` (the program's own name not included), without any shell, and
+  // waits for it to end; its exit status is not returned.
+  virtual CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments) = 0;
+
+  // The value of an environment variable, matched byte for byte and case-sensitively against the part
+  // of each entry before its first "="; empty when the variable is not set.
+  virtual std::string environmentValue(std::string_view name) = 0;
+};
+
+// The calls of the system the program runs on.
+SystemCalls& platformCalls();
+
+}  // namespace kestrel

@@ -1,0 +1,105 @@
+#include "console/system_calls.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace kestrel {
+namespace {
+
+int openFlags(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::readWrite: return O_RDWR;
+    case OpenMode::writeOnly: return O_WRONLY;
+    case OpenMode::readOnly: return O_RDONLY;
+    case OpenMode::create: return O_WRONLY | O_CREAT;
+    case OpenMode::replace: return O_WRONLY | O_CREAT | O_TRUNC;
+  }
+  return O_RDONLY;
+}
+
+CallResult fromReturn(std::int64_t value) {
+  if (value < 0) return {0, errno};
+  return {value, 0};
+}
+
+class PosixCalls final : public SystemCalls {
+ public:
+  CallResult open(const std::string& name, OpenMode mode) override {
+    int descriptor;
+    do {
+      descriptor = ::open(name.c_str(), openFlags(mode) | O_CLOEXEC | O_NOCTTY, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    return fromReturn(descriptor);
+  }
+
+  CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override {
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+      const ssize_t got = ::pread(file, buffer.data() + filled, buffer.size() - filled,
+                                  static_cast<off_t>(offset + filled));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return {0, errno};
+      if (got == 0) break;
+      filled += static_cast<std::size_t>(got);
+    }
+    return {static_cast<std::int64_t>(filled), 0};
+  }
+
+  CallResult write(FileHandle file, std::span<const std::byte> bytes) override {
+    ssize_t put;
+    do {
+      put = ::write(file, bytes.data(), bytes.size());
+    } while (put < 0 && errno == EINTR);
+    return fromReturn(put);
+  }
+
+  CallResult close(FileHandle file) override {
+    // After close() the descriptor is gone whatever it answers, so it is never retried.
+    return fromReturn(::close(file));
+  }
+
+  CallResult remove(const std::string& name) override { return fromReturn(::unlink(name.c_str())); }
+
+  CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments) override {
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t child = 0;
+    const int error = ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (error != 0) return {0, error};
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return {};
+  }
+
+  std::string environmentValue(std::string_view name) override {
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+      const std::string_view text(*entry);
+      const std::size_t equals = text.find('=');
+      if (equals != std::string_view::npos && text.substr(0, equals) == name) {
+        return std::string(text.substr(equals + 1));
+      }
+    }
+    return {};
+  }
+};
+
+}  // namespace
+
+SystemCalls& platformCalls() {
+  static PosixCalls calls;
+  return calls;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,32 @@
+#include "conversion/area_file_reader.h"
+
+#include <algorithm>
+
+namespace kestrel {
+
+AreaFileReader::AreaFileReader(SystemCalls& calls)
+    : file_(calls, {Step::openAreaFile, Step::createAreaFile, Step::readArea, Step::closeAreaFile}) {}
+
+void AreaFileReader::open(const std::string& directoryPrefix) { file_.open(directoryPrefix + "FILES.RA"); }
+
+AreaRecord AreaFileReader::read(int areaNumber) {
+  file_.read(static_cast<std::uint64_t>(areaNumber - 1), record_);
+  return decode(record_);
+}
+
+AreaRecord AreaFileReader::decode(std::span<const std::byte, kRecordSize> record) {
+  AreaRecord area;
+  area.name = readLengthPrefixed(record[kNameOffset], record.subspan(kNameOffset + 1, kNameWidth));
+  area.path = readLengthPrefixed(record[kPathOffset], record.subspan(kPathOffset + 1, kPathWidth));
+  const auto low = std::to_integer<unsigned>(record[kSecurityOffset]);
+  const auto high = std::to_integer<unsigned>(record[kSecurityOffset + 1]);
+  area.security = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+  return area;
+}
+
+std::string AreaFileReader::readLengthPrefixed(std::byte lengthByte, std::span<const std::byte> field) {
+  const std::size_t length = std::min<std::size_t>(std::to_integer<std::size_t>(lengthByte), field.size());
+  return {reinterpret_cast<const char*>(field.data()), length};
+}
+
+}  // namespace kestrel

@@ -1,0 +1,66 @@
+// Reads the board's file areas, one fixed-size record per area, from FILES.RA.
+//
+// An area record is 126 bytes; area n (from 1) is the n-th record. The file has no header or trailer.
+// Offsets from the start of a record:
+//
+//   offset  width  content
+//        0      1  name length, unsigned
+//        1     30  name characters
+//       31      1  not used here
+//       32      1  path length, unsigned
+//       33     40  path characters: the area's directory
+//       73     41  not used here (the area's other settings)
+//      114      2  security level, signed 16-bit, little-endian
+//      116     10  not used here
+//
+// Only the name, the directory and the security level go into the control file, so nothing else of
+// the record is decoded. Text bytes are taken exactly as stored; no character set is translated.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "console/system_calls.h"
+#include "conversion/record_file.h"
+
+namespace kestrel {
+
+struct AreaRecord {
+  std::string name;  // 0 to 30 bytes
+  std::string path;  // 0 to 40 bytes
+  std::int16_t security = 0;
+};
+
+class AreaFileReader {
+ public:
+  static constexpr std::size_t kRecordSize = 126;
+  static constexpr std::size_t kNameOffset = 0;
+  static constexpr std::size_t kNameWidth = 30;
+  static constexpr std::size_t kPathOffset = 32;
+  static constexpr std::size_t kPathWidth = 40;
+  static constexpr std::size_t kSecurityOffset = 114;
+
+  explicit AreaFileReader(SystemCalls& calls);
+
+  // Opens `directoryPrefix` + "FILES.RA"; the prefix is joined as it stands, with no separator added.
+  void open(const std::string& directoryPrefix);
+  // Reads area `areaNumber` (from 1). A record wholly or partly past the end of the file reads as if
+  // the missing bytes were zeros, so a missing area has an empty name.
+  AreaRecord read(int areaNumber);
+  void close() { file_.close(); }
+  void closeQuietly() { file_.closeQuietly(); }
+
+  // Decodes the record in `record` (exactly kRecordSize bytes).
+  static AreaRecord decode(std::span<const std::byte, kRecordSize> record);
+  // The first min(lengthByte, field width) bytes of `field`, as they are.
+  static std::string readLengthPrefixed(std::byte lengthByte, std::span<const std::byte> field);
+
+ private:
+  RecordFile file_;
+  std::array<std::byte, kRecordSize> record_{};
+};
+
+}  // namespace kestrel

@@ -1,0 +1,60 @@
+// Writes the control file FLSEARCH.CTL: a comment header, one line per file area, a closing comment.
+//
+// Every line ends with carriage return and line feed and nothing follows the last one. An area line
+// is the area's directory, padded with spaces to column 22, the security level's number text from
+// column 23, padded to column 32, and the area's name from column 33. A directory of 22 characters or
+// more is followed directly by the number, pushing the rest to the right.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/system_calls.h"
+#include "conversion/run_failure.h"
+
+namespace kestrel {
+
+class ControlFileWriter {
+ public:
+  static constexpr std::size_t kBufferSize = 512;
+  static constexpr std::size_t kPathColumns = 22;
+  static constexpr std::size_t kSecurityColumns = 10;
+
+  explicit ControlFileWriter(SystemCalls& calls) : calls_(calls) {}
+  ~ControlFileWriter() { closeQuietly(); }
+  ControlFileWriter(const ControlFileWriter&) = delete;
+  ControlFileWriter& operator=(const ControlFileWriter&) = delete;
+
+  // Creates `directoryPrefix` + "FLSEARCH.CTL", or empties it when it exists.
+  void open(const std::string& directoryPrefix);
+  void writeHeader(std::span<const std::string_view, 3> titleLines);
+  // `path` and `name` come already normalised.
+  void writeArea(std::string_view path, int security, std::string_view name);
+  void writeTrailer();
+  // Writes out what is still buffered and closes the file; a write or close the system refuses is a
+  // failure of the run.
+  void close();
+  // Writes out what is still buffered and closes the file, reporting nothing; after a failed write
+  // the buffer is not offered to the disk again.
+  void closeQuietly();
+
+  // Drops one closing backslash.
+  static std::string normalisePath(std::string_view path);
+  // Every space becomes an underscore.
+  static std::string normaliseName(std::string_view name);
+
+ private:
+  void writeLine(std::string_view line, Step step);
+  void writeBuffer(Step step);
+
+  SystemCalls& calls_;
+  FileHandle file_ = kNoFile;
+  std::array<char, kBufferSize> buffer_{};
+  std::size_t used_ = 0;
+  bool writeFailed_ = false;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,58 @@
+// The program from start to end: the banner, the board's directory from RA, every configured file area
+// of FILES.RA turned into a line of FLSEARCH.CTL while the screen shows it, and the completion message;
+// or, at the first failing step, the failure report.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "console/system_calls.h"
+#include "console/text_console.h"
+#include "conversion/area_file_reader.h"
+#include "conversion/control_file_writer.h"
+#include "conversion/record_file.h"
+#include "conversion/run_failure.h"
+
+namespace kestrel {
+
+// The exit statuses of a run.
+inline constexpr int kExitConverted = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitNoBoard = 2;  // neither RA nor a FILES.RA in the current directory
+
+// The banner: the title block, which also heads the control file, and the recommendation block.
+struct BannerLines {
+  static const std::array<std::string_view, 3> kTitle;
+  static const std::array<std::string_view, 2> kRecommendation;
+};
+
+class ConversionRun {
+ public:
+  static constexpr int kMaxAreas = 200;
+  static constexpr std::size_t kFieldWidth = 40;
+
+  ConversionRun(TextConsole& console, SystemCalls& calls);
+
+  // Runs once and gives the exit status.
+  int run();
+
+  // `text` left-justified in a display field: filled out with spaces or cut after 40 characters.
+  static std::string displayField(std::string_view text);
+
+ private:
+  int convert();
+  void showArea(int areaNumber, const std::string& nameField, const std::string& pathField,
+                const std::string& security);
+  void closeFiles();
+  void reportFailure(const RunFailure& failure);
+  bool fileExists(const std::string& name);
+
+  TextConsole& console_;
+  SystemCalls& calls_;
+  RecordFile scratch_;
+  ControlFileWriter writer_;
+  AreaFileReader reader_;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,50 @@
+#include "conversion/record_file.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "conversion/error_table.h"
+
+namespace kestrel {
+
+CallResult RecordFile::openWithFallbacks(const std::string& name) {
+  CallResult opened = calls_.open(name, OpenMode::readWrite);
+  if (opened.failed() && isAccessRefusal(opened.error)) opened = calls_.open(name, OpenMode::writeOnly);
+  if (opened.failed() && isAccessRefusal(opened.error)) opened = calls_.open(name, OpenMode::readOnly);
+  return opened;
+}
+
+void RecordFile::open(const std::string& name) {
+  CallResult opened = openWithFallbacks(name);
+  if (opened.failed() && opened.error == ENOENT) {
+    const CallResult created = calls_.open(name, OpenMode::create);
+    if (created.failed()) failAt(steps_.create, created.error);
+    if (const CallResult closed = calls_.close(static_cast<FileHandle>(created.value)); closed.failed()) {
+      failAt(steps_.create, closed.error);
+    }
+    opened = openWithFallbacks(name);
+  }
+  if (opened.failed()) failAt(steps_.open, opened.error);
+  file_ = static_cast<FileHandle>(opened.value);
+}
+
+void RecordFile::read(std::uint64_t index, std::span<std::byte> record) {
+  const CallResult got = calls_.readAt(file_, index * record.size(), record);
+  if (got.failed()) failAt(steps_.read, got.error);
+  std::fill(record.begin() + static_cast<std::ptrdiff_t>(got.value), record.end(), std::byte{0});
+}
+
+void RecordFile::close() {
+  if (!isOpen()) return;
+  const FileHandle file = file_;
+  file_ = kNoFile;
+  if (const CallResult closed = calls_.close(file); closed.failed()) failAt(steps_.close, closed.error);
+}
+
+void RecordFile::closeQuietly() {
+  if (!isOpen()) return;
+  calls_.close(file_);
+  file_ = kNoFile;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,48 @@
+// A file opened for record access: the way the area file and the scratch file are opened.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "console/system_calls.h"
+#include "conversion/run_failure.h"
+
+namespace kestrel {
+
+class RecordFile {
+ public:
+  // The steps that stand for this file in a failure report.
+  struct Steps {
+    Step open;
+    Step create;
+    Step read;
+    Step close;
+  };
+
+  RecordFile(SystemCalls& calls, Steps steps) : calls_(calls), steps_(steps) {}
+  ~RecordFile() { closeQuietly(); }
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Opens for reading and writing; a missing file is first created empty. When access is refused the
+  // file is opened for writing only, then for reading only. Nothing is ever written through it.
+  void open(const std::string& name);
+  // Fills `record` with record `index` (from 0); what lies past the end of the file reads as zeros.
+  void read(std::uint64_t index, std::span<std::byte> record);
+  void close();
+  // Closes without reporting anything: for the failure report, which closes what a run left open.
+  void closeQuietly();
+
+  bool isOpen() const { return file_ != kNoFile; }
+
+ private:
+  CallResult openWithFallbacks(const std::string& name);
+
+  SystemCalls& calls_;
+  Steps steps_;
+  FileHandle file_ = kNoFile;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,39 @@
+// System calls that pass through to the real system, keep a log of every call, and fail any call a
+// test chooses with the error it chooses.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/system_calls.h"
+
+namespace kestrel::testing {
+
+class ScriptedCalls : public SystemCalls {
+ public:
+  // Given the log line of a call about to be made, answers the error it should fail with, or 0.
+  using Fault = std::function<int(const std::string& call)>;
+
+  void failWith(Fault fault) { fault_ = std::move(fault); }
+  void setEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
+  const std::vector<std::string>& log() const { return log_; }
+
+  CallResult open(const std::string& name, OpenMode mode) override;
+  CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override;
+  CallResult write(FileHandle file, std::span<const std::byte> bytes) override;
+  CallResult close(FileHandle file) override;
+  CallResult remove(const std::string& name) override;
+  CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments) override;
+  std::string environmentValue(std::string_view name) override;
+
+ private:
+  int fault(std::string call);
+
+  Fault fault_;
+  std::vector<std::string> log_;
+  std::map<std::string, std::string, std::less<>> environment_;
+};
+
+}  // namespace kestrel::testing

@@ -1,0 +1,43 @@
+// Fixtures shared by the tests: temporary directories, area records, and whole runs of the program.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kestrel::testing {
+
+// A fresh directory, removed with everything in it at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The directory with a closing "/", ready to be a file-name prefix.
+  std::string prefix() const { return path_ + "/"; }
+
+ private:
+  std::string path_;
+};
+
+// One 126-byte area record with the given fields and every other byte zero.
+std::string areaRecord(const std::string& name, const std::string& path, std::int16_t security);
+
+void writeFile(const std::string& name, const std::string& bytes);
+std::string readFile(const std::string& name);
+bool exists(const std::string& name);
+
+struct ProgramResult {
+  int exitStatus = -1;
+  std::string output;  // standard output, byte for byte
+};
+
+// Runs the built program in `directory` with standard input from /dev/null, standard output captured
+// and an environment of PATH plus `environment`.
+ProgramResult runProgram(const std::string& directory, const std::map<std::string, std::string>& environment);
+
+}  // namespace kestrel::testing
