@@ -65,6 +65,7 @@ ProgramResult runProgram(const std::string& directory, const std::map<std::strin
   if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
   const pid_t child = ::fork();
   if (child == 0) {
+    ::setsid();  // no controlling terminal: the run must not paint the screen of whoever runs the tests
     const int input = ::open("/dev/null", O_RDONLY);
     ::dup2(input, STDIN_FILENO);
     ::dup2(pipeEnds[1], STDOUT_FILENO);

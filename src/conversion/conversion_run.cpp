@@ -23,9 +23,10 @@ constexpr const char* kScratchName = "TEMP$$$$";
 
 }  // namespace
 
-ConversionRun::ConversionRun(TextConsole& console, SystemCalls& calls)
+ConversionRun::ConversionRun(TextConsole& console, SystemCalls& calls, Keyboard& keyboard)
     : console_(console),
       calls_(calls),
+      keyboard_(keyboard),
       scratch_(calls, {Step::openScratchFile, Step::createScratchFile, Step::readArea, Step::closeScratchFile}),
       writer_(calls),
       reader_(calls) {}
@@ -122,6 +123,13 @@ void ConversionRun::reportFailure(const RunFailure& failure) {
   reader_.closeQuietly();
   writer_.closeQuietly();
   scratch_.closeQuietly();
+  if (keyboard_.canAwaitKey()) {
+    console_.writeLine("");
+    console_.write("Hit any key to return to system");
+    console_.flush();
+    keyboard_.awaitKey();
+    console_.writeLine("");
+  }
 }
 
 bool ConversionRun::fileExists(const std::string& name) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/keyboard.h"
 #include "console/system_calls.h"
 #include "console/text_console.h"
 #include "conversion/area_file_reader.h"
@@ -32,7 +33,7 @@ class ConversionRun {
   static constexpr int kMaxAreas = 200;
   static constexpr std::size_t kFieldWidth = 40;
 
-  ConversionRun(TextConsole& console, SystemCalls& calls);
+  ConversionRun(TextConsole& console, SystemCalls& calls, Keyboard& keyboard);
 
   // Runs once and gives the exit status.
   int run();
@@ -50,6 +51,7 @@ class ConversionRun {
 
   TextConsole& console_;
   SystemCalls& calls_;
+  Keyboard& keyboard_;
   RecordFile scratch_;
   ControlFileWriter writer_;
   AreaFileReader reader_;

@@ -1,0 +1,99 @@
+#include "console/renderer.h"
+
+#include <algorithm>
+
+#include "console/code_page_437.h"
+
+namespace kestrel {
+namespace {
+
+// The IBM PC colours in their own order (1 blue, 3 cyan, 4 red, 6 brown) as SGR codes, whose order is
+// ANSI's (1 red, 3 yellow, 4 blue, 6 cyan). Colours 8-15 are the bright forms.
+constexpr std::array<int, 16> kForeground = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
+constexpr std::array<int, 8> kBackground = {40, 44, 42, 46, 41, 45, 43, 47};
+
+// Never produced by a model (its backgrounds are 0-7), so a forgotten cell differs from every real one.
+constexpr Cell kUnknownCell{0, 0xFF};
+
+void appendNumber(std::string& out, int value) { out += std::to_string(value); }
+
+}  // namespace
+
+void Renderer::setTerminalSize(int rows, int columns) {
+  rows_ = std::clamp(rows, 0, ScreenModel::kRows);
+  columns_ = std::clamp(columns, 0, ScreenModel::kColumns);
+}
+
+void Renderer::forget() {
+  shown_.fill(kUnknownCell);
+  cursorRow_ = cursorColumn_ = 0;
+  attribute_ = -1;
+}
+
+void Renderer::render(ScreenModel& model, std::string& out) {
+  if (model.clears() != clearsSeen_) {
+    clearsSeen_ = model.clears();
+    setAttribute(model.clearAttribute(), out);
+    out += "\x1b[2J";
+    shown_.fill(Cell{' ', model.clearAttribute()});
+  }
+  for (int row = 1; row <= rows_; ++row) {
+    for (int column = 1; column <= columns_; ++column) {
+      const Cell& cell = model.at(row, column);
+      Cell& shown = shown_[static_cast<std::size_t>((row - 1) * ScreenModel::kColumns + column - 1)];
+      if (cell == shown) continue;
+      moveCursor(row, column, out);
+      setAttribute(cell.attribute, out);
+      appendGlyph(out, cell.character);
+      shown = cell;
+      // In the terminal's last column the cursor waits to wrap; where it then stands is not certain.
+      cursorColumn_ = column < columns_ ? column + 1 : 0;
+    }
+  }
+  if (model.takeBells() > 0) out += '\a';
+  if (model.cursorRow() <= rows_ && model.cursorColumn() <= columns_) {
+    moveCursor(model.cursorRow(), model.cursorColumn(), out);
+  }
+}
+
+void Renderer::moveCursor(int row, int column, std::string& out) {
+  if (row == cursorRow_ && column == cursorColumn_) return;
+  if (row == cursorRow_ && cursorColumn_ != 0 && column > cursorColumn_) {
+    out += "\x1b[";
+    if (column - cursorColumn_ > 1) appendNumber(out, column - cursorColumn_);
+    out += 'C';
+  } else if (row == 1 && column == 1) {
+    out += "\x1b[H";
+  } else {
+    out += "\x1b[";
+    appendNumber(out, row);
+    out += ';';
+    appendNumber(out, column);
+    out += 'H';
+  }
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
+void Renderer::setAttribute(std::uint8_t attribute, std::string& out) {
+  if (attribute == attribute_) return;
+  const int foreground = kForeground[attribute & 0x0Fu];
+  const int background = kBackground[(attribute >> 4) & 0x07u];
+  out += "\x1b[";
+  if (attribute_ < 0) {
+    out += "0;";
+    appendNumber(out, foreground);
+    out += ';';
+    appendNumber(out, background);
+  } else {
+    const bool foregroundChanges = (attribute & 0x0F) != (attribute_ & 0x0F);
+    const bool backgroundChanges = (attribute & 0x70) != (attribute_ & 0x70);
+    if (foregroundChanges) appendNumber(out, foreground);
+    if (foregroundChanges && backgroundChanges) out += ';';
+    if (backgroundChanges) appendNumber(out, background);
+  }
+  out += 'm';
+  attribute_ = attribute;
+}
+
+}  // namespace kestrel

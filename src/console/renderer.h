@@ -1,0 +1,40 @@
+// Keeps a terminal showing what a screen model holds, with VT sequences.
+//
+// The renderer remembers what the terminal shows (its cells, its cursor, its colours) and sends only
+// the differences: a cursor move only where the next changed cell is not where the cursor stands, a
+// colour change only when the colour differs, and every character as the UTF-8 form of its code page
+// 437 glyph. It leaves the terminal's cursor where the model's cursor is.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "console/screen_model.h"
+
+namespace kestrel {
+
+class Renderer {
+ public:
+  Renderer() { forget(); }
+
+  // The terminal's size; a terminal smaller than the screen shows its top left part.
+  void setTerminalSize(int rows, int columns);
+  // From now on nothing is assumed about what the terminal shows.
+  void forget();
+  // Appends to `out` the bytes that make the terminal show `model`.
+  void render(ScreenModel& model, std::string& out);
+
+ private:
+  void moveCursor(int row, int column, std::string& out);
+  void setAttribute(std::uint8_t attribute, std::string& out);
+
+  std::array<Cell, ScreenModel::kRows * ScreenModel::kColumns> shown_;
+  unsigned clearsSeen_ = 0;
+  int rows_ = ScreenModel::kRows;
+  int columns_ = ScreenModel::kColumns;
+  int cursorRow_ = 0;  // 0: not known
+  int cursorColumn_ = 0;
+  int attribute_ = -1;  // -1: not known
+};
+
+}  // namespace kestrel

@@ -1,0 +1,26 @@
+// The terminal the screen is painted on.
+//
+// Opening it hides the cursor; closing it resets the colours and shows the cursor again, and so does
+// any of the signals that end the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT), which then end it as
+// they would have. The screen is not cleared on the way out: the last picture stays.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+namespace kestrel {
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  virtual void send(std::string_view bytes) = 0;
+  virtual int rows() const = 0;
+  virtual int columns() const = 0;
+};
+
+// Standard output when it is a terminal, otherwise the controlling terminal; null when there is none
+// (a job run by cron, say).
+std::unique_ptr<Terminal> openTerminal(bool standardOutputIsTerminal);
+
+}  // namespace kestrel

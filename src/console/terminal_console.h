@@ -1,0 +1,51 @@
+// The console painted on a terminal: every operation changes the screen model, and the renderer
+// brings the terminal up to date at most once a frame and whenever the run flushes.
+//
+// When standard output is redirected, the text of write and writeLine goes there instead, as plain
+// lines, while clearing, colours and cursor moves still act on the terminal's screen.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "console/renderer.h"
+#include "console/screen_model.h"
+#include "console/standard_streams.h"
+#include "console/stream_console.h"
+#include "console/terminal.h"
+#include "console/text_console.h"
+
+namespace kestrel {
+
+class TerminalConsole : public TextConsole {
+ public:
+  // `redirectedText`, when given, takes the text instead of the screen.
+  TerminalConsole(Terminal& terminal, ByteSink* redirectedText);
+  ~TerminalConsole() override { flush(); }
+
+  void clear() override { model_.clear(); }
+  void setColour(int foreground, int background) override { model_.setColour(foreground, background); }
+  void moveTo(int row, int column) override { model_.moveTo(row, column); }
+  void write(std::string_view text) override;
+  void writeLine(std::string_view text) override;
+  void flush() override;
+
+  const ScreenModel& model() const { return model_; }
+
+ private:
+  // No terminal shows more than this many pictures a second to a person.
+  static constexpr std::chrono::milliseconds kFrameInterval{40};
+
+  void paintWhenDue();
+  void paint();
+
+  Terminal& terminal_;
+  std::optional<StreamConsole> text_;
+  ScreenModel model_;
+  Renderer renderer_;
+  std::string out_;
+  std::chrono::steady_clock::time_point lastPaint_{};
+};
+
+}  // namespace kestrel

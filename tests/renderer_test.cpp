@@ -1,0 +1,180 @@
+#include "console/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "vt_screen.h"
+
+namespace kestrel {
+namespace {
+
+using testing::VtScreen;
+
+// What the terminal shows must be what the model holds, cell for cell, and the cursor with it.
+void expectTerminalShowsModel(const VtScreen& terminal, const ScreenModel& model, int rows = 25, int columns = 80) {
+  EXPECT_EQ(terminal.problems(), "");
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      Cell expected = model.at(row, column);
+      if (expected.character == 0) expected.character = ' ';  // 00 shows as a blank
+      ASSERT_EQ(terminal.at(row, column), expected) << "row " << row << " column " << column;
+    }
+  }
+  EXPECT_EQ(terminal.cursorRow(), model.cursorRow());
+  EXPECT_EQ(terminal.cursorColumn(), model.cursorColumn());
+}
+
+TEST(Renderer, FirstClearIsOneEraseInTheClearColours) {
+  ScreenModel model;
+  Renderer renderer;
+  std::string out;
+  model.clear();
+  renderer.render(model, out);
+  EXPECT_EQ(out, "\x1b[0;37;40m\x1b[2J\x1b[H");
+}
+
+TEST(Renderer, SendsOnlyTheCellsThatChanged) {
+  ScreenModel model;
+  Renderer renderer;
+  std::string out;
+  model.clear();
+  renderer.render(model, out);
+  out.clear();
+  model.moveTo(10, 24);
+  model.setColour(12, 0);
+  model.write("Games");
+  renderer.render(model, out);
+  EXPECT_EQ(out, "\x1b[10;24H\x1b[91mGames");
+  out.clear();
+  model.moveTo(10, 24);
+  model.write("Gamma");  // two cells differ
+  renderer.render(model, out);
+  EXPECT_EQ(out, "\x1b[10;27Hma");  // and the cursor is where the model has it
+  out.clear();
+  renderer.render(model, out);
+  EXPECT_EQ(out, "");
+}
+
+TEST(Renderer, MapsIbmColoursToTheirSgrCodes) {
+  struct Case {
+    int foreground, background;
+    const char* sgr;
+  };
+  const Case cases[] = {{1, 0, "34"}, {3, 0, "36"}, {4, 0, "31"}, {6, 0, "33"}, {11, 0, "96"},
+                        {12, 0, "91"}, {13, 0, "95"}, {14, 0, "93"}, {2, 4, "32;41"}, {2, 0, "40"}};
+  ScreenModel model;
+  Renderer renderer;
+  std::string out;
+  model.setColour(2, 4);
+  model.write("x");
+  renderer.render(model, out);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sgr);
+    model.moveTo(1, 1);
+    model.setColour(c.foreground, c.background);
+    model.write("x");
+    out.clear();
+    renderer.render(model, out);
+    if (c.foreground == 2 && c.background == 4) continue;  // the colour it already had
+    EXPECT_NE(out.find(std::string("\x1b[") + c.sgr + "m"), std::string::npos) << out;
+  }
+}
+
+TEST(Renderer, TerminalShowsEveryByteAsItsGlyphAndNothingElse) {
+  ScreenModel model;
+  Renderer renderer;
+  VtScreen terminal;
+  std::string out;
+  model.clear();
+  int colour = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    model.setColour(colour++ % 16, (byte / 16) % 8);
+    model.write(std::string(1, static_cast<char>(byte)));  // the control bytes act inside the model
+  }
+  model.moveTo(20, 1);
+  for (int byte = 0; byte < 256; ++byte) model.write(std::string(1, static_cast<char>(byte)));
+  renderer.render(model, out);
+  for (const char byte : out) {
+    const auto value = static_cast<unsigned char>(byte);
+    EXPECT_TRUE(value >= 0x20 || value == 0x1B || value == 0x07) << "byte " << int(value);
+  }
+  terminal.apply(out);
+  expectTerminalShowsModel(terminal, model);
+}
+
+TEST(Renderer, KeepsTheTerminalEqualToTheModelOverManyFrames) {
+  ScreenModel model;
+  Renderer renderer;
+  VtScreen terminal;
+  std::string out;
+  model.clear();
+  for (int area = 1; area <= 60; ++area) {
+    model.moveTo(10, 1);
+    model.setColour(13, 0);
+    model.write("Area #");
+    model.setColour(12, 0);
+    model.write(" " + std::to_string(area) + " ");
+    model.moveTo(10, 24);
+    model.write(std::string(static_cast<std::size_t>(area % 41), static_cast<char>('A' + area % 26)) +
+                std::string(static_cast<std::size_t>(40 - area % 41), ' '));
+    model.write(std::string(1, static_cast<char>(0x80 + area)));
+    if (area % 7 == 0) model.write("\x1b]0;title\x07\n\n\n");  // an escape in the data stays in the model
+    if (area % 3 == 0) {
+      renderer.render(model, out);
+      terminal.apply(out);
+      out.clear();
+      expectTerminalShowsModel(terminal, model);
+    }
+  }
+  model.moveTo(24, 80);
+  model.write("end of the last row, wrapping");
+  renderer.render(model, out);
+  terminal.apply(out);
+  expectTerminalShowsModel(terminal, model);
+}
+
+TEST(Renderer, SmallerTerminalShowsTheTopLeft) {
+  ScreenModel model;
+  Renderer renderer;
+  VtScreen terminal(10, 40);
+  std::string out;
+  renderer.setTerminalSize(10, 40);
+  model.clear();
+  for (int row = 1; row <= 25; ++row) {
+    model.moveTo(row, 1);
+    model.write(std::string(80, static_cast<char>('a' + row)));
+  }
+  renderer.render(model, out);
+  terminal.apply(out);
+  EXPECT_EQ(terminal.problems(), "");
+  for (int row = 1; row <= 10; ++row) {
+    for (int column = 1; column <= 40; ++column) ASSERT_EQ(terminal.at(row, column), model.at(row, column));
+  }
+}
+
+TEST(Renderer, ForgetRepaintsEverything) {
+  ScreenModel model;
+  Renderer renderer;
+  std::string out;
+  model.clear();
+  model.write("kept");
+  renderer.render(model, out);
+  renderer.forget();
+  VtScreen fresh;
+  fresh.apply("\x1b[44m\x1b[2J");  // the terminal shows something else entirely
+  out.clear();
+  renderer.render(model, out);
+  fresh.apply(out);
+  expectTerminalShowsModel(fresh, model);
+}
+
+TEST(Renderer, BellGoesOutOnce) {
+  ScreenModel model;
+  Renderer renderer;
+  std::string out;
+  model.write("\a\a\a");
+  renderer.render(model, out);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 1);
+}
+
+}  // namespace
+}  // namespace kestrel
