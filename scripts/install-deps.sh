@@ -7,8 +7,9 @@ command -v cmake >/dev/null || need+=(cmake)
 command -v g++ >/dev/null || need+=(g++)
 command -v make >/dev/null || need+=(make)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-for package in "$@"; do
-  command -v "$package" >/dev/null || need+=("$package")
+# Further needs as COMMAND or COMMAND:PACKAGE.
+for wanted in "$@"; do
+  command -v "${wanted%%:*}" >/dev/null || need+=("${wanted#*:}")
 done
 
 if [ ${#need[@]} -gt 0 ]; then

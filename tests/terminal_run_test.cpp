@@ -1,0 +1,270 @@
+// Whole runs of the built program in a real terminal: tmux, 80 x 25, read back with capture-pane.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "conversion/conversion_run.h"
+#include "test_support.h"
+
+namespace kestrel {
+namespace {
+
+using testing::areaRecord;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+std::string shellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string commandOutput(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char chunk[4096];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) output.append(chunk, got);
+    ::pclose(pipe);
+  }
+  return output;
+}
+
+bool tmuxAvailable() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// One cell of the captured picture: its text and the SGR foreground code it was drawn with (0: default).
+struct ShownCell {
+  std::string glyph = " ";
+  int foreground = 0;
+};
+using ShownRow = std::vector<ShownCell>;
+
+// Reads `capture-pane -e` output: lines of UTF-8 text with SGR sequences.
+std::vector<ShownRow> parseCapture(const std::string& capture) {
+  std::vector<ShownRow> rows(1);
+  int foreground = 0;
+  for (std::size_t at = 0; at < capture.size();) {
+    const auto byte = static_cast<unsigned char>(capture[at]);
+    if (byte == '\n') {
+      rows.emplace_back();
+      ++at;
+    } else if (byte == 0x1B) {
+      const std::size_t end = capture.find('m', at);
+      std::string codes = capture.substr(at + 2, end - at - 2);
+      for (std::size_t from = 0; from <= codes.size();) {
+        const std::size_t semicolon = std::min(codes.find(';', from), codes.size());
+        const int code = semicolon > from ? std::stoi(codes.substr(from, semicolon - from)) : 0;
+        if (code == 0 || code == 39) foreground = 0;
+        if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) foreground = code;
+        from = semicolon + 1;
+      }
+      at = end + 1;
+    } else {
+      const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+      rows.back().push_back(ShownCell{capture.substr(at, length), foreground});
+      at += length;
+    }
+  }
+  for (ShownRow& row : rows) row.resize(80);
+  return rows;
+}
+
+// A tmux server of the test's own, with one 80 x 25 pane running `command`. When the command has
+// ended its exit status is written to a file and the pane stays as the command left it.
+class TmuxPane {
+ public:
+  explicit TmuxPane(const std::string& command) {
+    socket_ = "kestrel-test-" + std::to_string(::getpid());
+    writeFile(config_.prefix() + "tmux.conf", "set -g status off\n");
+    const std::string shell = command + "; echo $? > " + statusFile() + "; exec sleep 600";
+    tmux("-f " + config_.prefix() + "tmux.conf new-session -d -x 80 -y 25 " + shellQuoted(shell));
+  }
+  ~TmuxPane() { tmux("kill-server"); }
+
+  std::string tmux(const std::string& arguments) {
+    return commandOutput("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+  }
+  std::string display(const std::string& format) {
+    std::string value = tmux("display-message -p " + shellQuoted(format));
+    while (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+  }
+  // Waits until the screen shows `text` somewhere; false after ten seconds.
+  bool waitFor(const std::string& text) {
+    for (int tries = 0; tries < 200; ++tries) {
+      if (tmux("capture-pane -p").find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  bool waitForExit() {
+    for (int tries = 0; tries < 200; ++tries) {
+      if (testing::exists(statusFile()) && !readFile(statusFile()).empty()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  std::string exitStatus() { return readFile(statusFile()); }
+  std::string statusFile() const { return config_.prefix() + "status"; }
+  std::vector<ShownRow> picture() { return parseCapture(tmux("capture-pane -p -e")); }
+  // "visible column row", counted from 1.
+  std::string cursor() {
+    const std::string flag = display("#{cursor_flag}");
+    const int x = std::atoi(display("#{cursor_x}").c_str()) + 1;
+    const int y = std::atoi(display("#{cursor_y}").c_str()) + 1;
+    return (flag == "1" ? "visible " : "hidden ") + std::to_string(x) + " " + std::to_string(y);
+  }
+
+ private:
+  TempDir config_;
+  std::string socket_;
+};
+
+std::string textAt(const std::vector<ShownRow>& rows, int row, int column, std::size_t length) {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) text += rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1) + i].glyph;
+  return text;
+}
+
+// Every cell of the stretch was drawn in `foreground`.
+void expectColour(const std::vector<ShownRow>& rows, int row, int column, std::size_t length, int foreground) {
+  for (std::size_t i = 0; i < length; ++i) {
+    const ShownCell& cell = rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1) + i];
+    EXPECT_EQ(cell.foreground, foreground) << "row " << row << " column " << column + static_cast<int>(i);
+  }
+}
+
+class TerminalRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!tmuxAvailable()) {
+      if (std::getenv("CI") != nullptr) FAIL() << "tmux is missing on CI, which installs it";
+      GTEST_SKIP() << "tmux is not installed: the picture in a real terminal cannot be checked";
+    }
+  }
+  std::string kestrel(const std::string& ra) const {
+    return "cd " + shellQuoted(dir_.path()) + " && env -u COMSPEC " + (ra.empty() ? "-u RA" : "RA=" + shellQuoted(ra)) +
+           " " + KESTREL_BINARY;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(TerminalRun, PaintsTheScreenPictureAndGivesTheCursorBack) {
+  writeFile(dir_.prefix() + "FILES.RA", areaRecord("A long name for area one", "C:\\LONG\\PATH\\OF\\AREA\\ONE\\", 255) +
+                                            areaRecord("Two", "C:\\TWO\\", 5));
+  TmuxPane pane(kestrel(dir_.prefix()));
+  ASSERT_TRUE(pane.waitForExit());
+  const auto rows = pane.picture();
+
+  for (int row = 1; row <= 3; ++row) {
+    const std::string_view line = BannerLines::kTitle[static_cast<std::size_t>(row - 1)];
+    EXPECT_EQ(textAt(rows, row, 1, line.size()), line);
+    expectColour(rows, row, 1, line.size(), 32);
+  }
+  EXPECT_EQ(textAt(rows, 4, 1, 80), std::string(80, ' '));
+  for (int row = 5; row <= 6; ++row) {
+    const std::string_view line = BannerLines::kRecommendation[static_cast<std::size_t>(row - 5)];
+    EXPECT_EQ(textAt(rows, row, 1, line.size()), line);
+    expectColour(rows, row, 17, line.size() - 16, 96);
+  }
+  EXPECT_EQ(textAt(rows, 8, 1, 19), "Converting files...");
+  expectColour(rows, 8, 1, 19, 93);
+
+  // The status block shows the last area, with the first one's longer name and path wiped out.
+  EXPECT_EQ(textAt(rows, 10, 1, 9), "Area # 2 ");
+  EXPECT_EQ(textAt(rows, 10, 17, 53), "Name : Two" + std::string(33, ' ') + "Security :");
+  EXPECT_EQ(textAt(rows, 10, 60, 12), "Security : 5");
+  EXPECT_EQ(textAt(rows, 11, 17, 48), "Path : C:\\TWO" + std::string(35, ' '));
+  expectColour(rows, 10, 1, 6, 95);
+  expectColour(rows, 10, 7, 3, 91);
+  expectColour(rows, 10, 17, 7, 95);
+  expectColour(rows, 10, 24, 3, 91);
+  expectColour(rows, 10, 60, 10, 95);
+  expectColour(rows, 10, 70, 2, 91);
+  expectColour(rows, 11, 17, 7, 95);
+  expectColour(rows, 11, 24, 6, 91);
+
+  EXPECT_EQ(textAt(rows, 12, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(textAt(rows, 13, 1, 22), "Conversion complete...");
+  expectColour(rows, 13, 1, 22, 93);
+  EXPECT_EQ(pane.cursor(), "visible 1 14");
+  EXPECT_EQ(pane.exitStatus(), "0\n");
+}
+
+TEST_F(TerminalRun, AdviceStandsInLightRedOnRows8And9) {
+  TmuxPane pane(kestrel(""));
+  ASSERT_TRUE(pane.waitForExit());
+  const auto rows = pane.picture();
+  const std::string first = "Be sure to set your enviromental variable for the RemoteAccess main directory.";
+  EXPECT_EQ(textAt(rows, 8, 1, first.size()), first);
+  EXPECT_EQ(textAt(rows, 9, 1, 26), "Example : C> SET RA=C:\\RA\\");
+  expectColour(rows, 8, 1, first.size(), 91);
+  expectColour(rows, 9, 1, 26, 91);
+  EXPECT_EQ(pane.cursor(), "visible 1 10");
+  EXPECT_EQ(pane.exitStatus(), "2\n");
+}
+
+TEST_F(TerminalRun, FailureReportWaitsForAKeyAndRestoresTheTerminal) {
+  const std::string before = dir_.prefix() + "modes.before";
+  const std::string after = dir_.prefix() + "modes.after";
+  TmuxPane pane("stty -g > " + before + "; sleep 0.5; " + kestrel(dir_.prefix() + "missing/") +
+                "; status=$?; stty -g > " + after + "; (exit $status)");
+  pane.tmux("send-keys abc");  // typed ahead: discarded, not taken as the answer
+  ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
+  const auto rows = pane.picture();
+  const std::string report = "Path not found in module KESTREL  at address 0007:0001";
+  EXPECT_EQ(textAt(rows, 10, 1, report.size()), report);
+  EXPECT_EQ(textAt(rows, 12, 1, 31), "Hit any key to return to system");
+  EXPECT_EQ(pane.cursor(), "hidden 32 12");
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // past the pause that discards keys
+  EXPECT_FALSE(testing::exists(pane.statusFile())) << "the keys typed ahead ended the wait";
+  pane.tmux("send-keys q");
+  ASSERT_TRUE(pane.waitForExit());
+  EXPECT_EQ(pane.exitStatus(), "1\n");
+  EXPECT_EQ(readFile(after), readFile(before));
+  EXPECT_EQ(textAt(pane.picture(), 12, 1, 32), "Hit any key to return to system ");  // no echo
+  EXPECT_EQ(pane.cursor(), "visible 1 13");
+}
+
+class TerminalSignal : public TerminalRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TerminalSignal, DuringTheKeyWaitRestoresTheTerminalAndEndsTheRun) {
+  const std::string before = dir_.prefix() + "modes.before";
+  const std::string after = dir_.prefix() + "modes.after";
+  TmuxPane pane("stty -g > " + before + "; " + kestrel(dir_.prefix() + "missing/") + "; status=$?; stty -g > " +
+                after + "; (exit $status)");
+  ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // in the key wait, input modes changed
+  const std::string shell = pane.display("#{pane_pid}");
+  ASSERT_EQ(std::system(("pkill -" + std::string(GetParam()) + " -P " + shell + " -x kestrel").c_str()), 0);
+  ASSERT_TRUE(pane.waitForExit());
+  EXPECT_EQ(readFile(after), readFile(before));
+  EXPECT_EQ(pane.cursor().substr(0, 7), "visible");
+  EXPECT_NE(pane.exitStatus(), "1\n");  // ended by the signal
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignal, ::testing::Values("INT", "TERM", "HUP", "QUIT"));
+
+TEST_F(TerminalRun, RedirectedOutputTakesTheTextAndTheScreenOnlyTheClear) {
+  writeFile(dir_.prefix() + "FILES.RA", areaRecord("One", "", 1));
+  TmuxPane pane("echo left on the screen; " + kestrel(dir_.prefix()) + " > " + dir_.prefix() + "out.txt");
+  ASSERT_TRUE(pane.waitForExit());
+  const std::string output = readFile(dir_.prefix() + "out.txt");
+  EXPECT_EQ(output.substr(0, BannerLines::kTitle[0].size()), BannerLines::kTitle[0]);
+  EXPECT_NE(output.find("Conversion complete...\r\n"), std::string::npos);
+  const std::string screen = pane.tmux("capture-pane -p");
+  EXPECT_EQ(screen.find("left on the screen"), std::string::npos);  // the run cleared it
+  EXPECT_EQ(screen.find("KESTREL"), std::string::npos);
+  EXPECT_EQ(pane.cursor().substr(0, 7), "visible");
+}
+
+}  // namespace
+}  // namespace kestrel
