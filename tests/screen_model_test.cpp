@@ -125,6 +125,22 @@ TEST(ScreenModel, ClearBlanksInTheCurrentColoursAndHomes) {
   EXPECT_EQ(screen.clearAttribute(), 14 + 16);
 }
 
+TEST(ScreenModel, EraseToEndOfLineBlanksTheRestOfTheRowOnly) {
+  ScreenModel screen;
+  for (int row = 9; row <= 11; ++row) {
+    screen.moveTo(row, 1);
+    screen.write(std::string(80, 'x'));
+  }
+  screen.moveTo(10, 72);
+  screen.setColour(12, 0);
+  screen.eraseToEndOfLine();
+  EXPECT_EQ(screen.cursorColumn(), 72);
+  EXPECT_EQ(rowText(screen, 10), std::string(71, 'x') + std::string(9, ' '));
+  EXPECT_EQ(screen.at(10, 80).attribute, 12);
+  EXPECT_EQ(rowText(screen, 9), std::string(80, 'x'));
+  EXPECT_EQ(rowText(screen, 11), std::string(80, 'x'));
+}
+
 TEST(ScreenModel, SetColourAppliesOnlyToWhatFollows) {
   ScreenModel screen;
   screen.setColour(2, 0);

@@ -180,7 +180,7 @@ TEST_F(TerminalRun, PaintsTheScreenPictureAndGivesTheCursorBack) {
   // The status block shows the last area, with the first one's longer name and path wiped out.
   EXPECT_EQ(textAt(rows, 10, 1, 9), "Area # 2 ");
   EXPECT_EQ(textAt(rows, 10, 17, 53), "Name : Two" + std::string(33, ' ') + "Security :");
-  EXPECT_EQ(textAt(rows, 10, 60, 12), "Security : 5");
+  EXPECT_EQ(textAt(rows, 10, 60, 21), "Security : 5         ");  // nothing left of the first area's 255
   EXPECT_EQ(textAt(rows, 11, 17, 48), "Path : C:\\TWO" + std::string(35, ' '));
   expectColour(rows, 10, 1, 6, 95);
   expectColour(rows, 10, 7, 3, 91);

@@ -65,6 +65,11 @@ void ScreenModel::lineEnd() {
   }
 }
 
+void ScreenModel::eraseToEndOfLine() {
+  const auto from = cells_.begin() + static_cast<std::ptrdiff_t>(index(row_, column_));
+  std::fill(from, cells_.begin() + row_ * kColumns, Cell{' ', attribute_});
+}
+
 void ScreenModel::scroll() {
   const auto first = cells_.begin();
   std::copy(first + kColumns, first + kScrollRows * kColumns, first);

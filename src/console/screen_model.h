@@ -32,6 +32,7 @@ class ScreenModel {
   void write(std::string_view text);
   // Column 1 of the next row, painting nothing; on row 24 the rows 1-24 scroll up by one.
   void lineEnd();
+  void eraseToEndOfLine();
 
   // Rows and columns from 1.
   const Cell& at(int row, int column) const { return cells_[index(row, column)]; }

@@ -18,6 +18,7 @@ class StreamConsole : public TextConsole {
   void clear() override {}
   void setColour(int, int) override {}
   void moveTo(int, int) override {}
+  void eraseToEndOfLine() override {}
   void write(std::string_view text) override;
   void writeLine(std::string_view text) override;
   void flush() override;

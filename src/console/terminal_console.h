@@ -27,6 +27,7 @@ class TerminalConsole : public TextConsole {
   void clear() override { model_.clear(); }
   void setColour(int foreground, int background) override { model_.setColour(foreground, background); }
   void moveTo(int row, int column) override { model_.moveTo(row, column); }
+  void eraseToEndOfLine() override { model_.eraseToEndOfLine(); }
   void write(std::string_view text) override;
   void writeLine(std::string_view text) override;
   void flush() override;

@@ -34,6 +34,9 @@ class TextConsole {
   virtual void write(std::string_view text) = 0;
   // write(text), then a line end: the cursor goes to column 1 of the next row, painting nothing.
   virtual void writeLine(std::string_view text) = 0;
+  // Blanks the screen from the cursor to the end of its row in the current colours; the cursor stays.
+  // Text sent to standard output is not touched.
+  virtual void eraseToEndOfLine() = 0;
   // Sends out whatever is still held back.
   virtual void flush() = 0;
 

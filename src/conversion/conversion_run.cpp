@@ -103,7 +103,10 @@ void ConversionRun::showArea(int areaNumber, const std::string& nameField, const
   label(10, 17, "Name : ");
   console_.writeLine(nameField);
   label(10, 60, "Security :");
-  console_.writeLine(security);
+  // A shorter level than the last area's would leave that one's last digits standing beside it.
+  console_.write(security);
+  console_.eraseToEndOfLine();
+  console_.writeLine("");
   label(11, 17, "Path : ");
   console_.writeLine(pathField);
 }
