@@ -7,9 +7,14 @@ command -v cmake >/dev/null || need+=(cmake)
 command -v g++ >/dev/null || need+=(g++)
 command -v make >/dev/null || need+=(make)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-# Further needs as COMMAND or COMMAND:PACKAGE.
+# Further needs as COMMAND, COMMAND:PACKAGE, or /FILE-PATTERN:PACKAGE.
 for wanted in "$@"; do
-  command -v "${wanted%%:*}" >/dev/null || need+=("${wanted#*:}")
+  what=${wanted%%:*}
+  if [ "${what#/}" != "$what" ]; then
+    compgen -G "$what" >/dev/null || need+=("${wanted#*:}")
+  else
+    command -v "$what" >/dev/null || need+=("${wanted#*:}")
+  fi
 done
 
 if [ ${#need[@]} -gt 0 ]; then

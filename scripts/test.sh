@@ -1,8 +1,29 @@
 #!/usr/bin/env bash
-# Builds KESTREL with its tests and runs every test.
+# Builds KESTREL and runs every test: the test suite, the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a bounded fuzz run (FUZZ_SECONDS, 60 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh tmux pkill:procps  # the terminal tests paint a real terminal
+# tmux paints a real terminal for the screen tests; clang and its libFuzzer build the fuzz target.
+bash scripts/install-deps.sh tmux pkill:procps clang++:clang \
+  '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev' 
+
+echo "=== test suite"
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+
+echo "=== test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
+
+echo "=== fuzzing a whole conversion for ${FUZZ_SECONDS:-60} s"
+cmake --preset fuzz
+cmake --build --preset fuzz
+corpus=build/fuzz/corpus
+mkdir -p "$corpus" build/fuzz/findings
+build/fuzz/make_fuzz_seeds "$corpus"
+build/fuzz/conversion_fuzzer -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix=build/fuzz/findings/ -print_final_stats=1 "$corpus" 2>build/fuzz/fuzz.log ||
+  { tail -n 60 build/fuzz/fuzz.log; echo "the fuzzer found a fault: build/fuzz/findings/"; exit 1; }
+grep -E '^stat::number_of_executed_units|^Done' build/fuzz/fuzz.log

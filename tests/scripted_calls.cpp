@@ -20,7 +20,9 @@ std::string baseName(const std::string& name) { return name.substr(name.find_las
 
 int ScriptedCalls::fault(std::string call) {
   log_.push_back(std::move(call));
-  return fault_ ? fault_(log_.back()) : 0;
+  const int error = fault_ ? fault_(log_.back()) : 0;
+  // Only a write can take part of its bytes.
+  return error == kTakeHalf && log_.back().rfind("write", 0) != 0 ? 0 : error;
 }
 
 CallResult ScriptedCalls::open(const std::string& name, OpenMode mode) {
@@ -34,7 +36,9 @@ CallResult ScriptedCalls::readAt(FileHandle file, std::uint64_t offset, std::spa
 }
 
 CallResult ScriptedCalls::write(FileHandle file, std::span<const std::byte> bytes) {
-  if (const int error = fault("write " + std::to_string(bytes.size()))) return {0, error};
+  const int error = fault("write " + std::to_string(bytes.size()));
+  if (error == kTakeHalf) return platformCalls().write(file, bytes.first(bytes.size() / 2));
+  if (error != 0) return {0, error};
   return platformCalls().write(file, bytes);
 }
 

@@ -14,7 +14,9 @@ namespace kestrel::testing {
 class ScriptedCalls : public SystemCalls {
  public:
   // Given the log line of a call about to be made, answers the error it should fail with, or 0.
+  // kTakeHalf makes a write take only half of its bytes; other calls ignore it.
   using Fault = std::function<int(const std::string& call)>;
+  static constexpr int kTakeHalf = -1;
 
   void failWith(Fault fault) { fault_ = std::move(fault); }
   void setEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }

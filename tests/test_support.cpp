@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,7 +53,12 @@ bool exists(const std::string& name) {
   return std::filesystem::exists(std::filesystem::symlink_status(name, ignored));
 }
 
-ProgramResult runProgram(const std::string& directory, const std::map<std::string, std::string>& environment) {
+namespace {
+
+// Runs the program with `input` and `output` as its standard input and output (the read end of
+// `output` is closed in the child), and reads `output` until the program closes it.
+ProgramResult runWith(const std::string& directory, const std::map<std::string, std::string>& environment,
+                      bool inTerminal) {
   std::vector<std::string> entries = {std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "")};
   for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
   std::vector<char*> envp;
@@ -61,31 +67,64 @@ ProgramResult runProgram(const std::string& directory, const std::map<std::strin
   std::string binary = KESTREL_BINARY;
   char* argv[] = {binary.data(), nullptr};
 
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+  int readEnd = -1;
+  int writeEnd = -1;
+  std::string terminalName;
+  if (inTerminal) {
+    readEnd = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (readEnd < 0 || ::grantpt(readEnd) != 0 || ::unlockpt(readEnd) != 0) throw std::runtime_error("no pty");
+    terminalName = ::ptsname(readEnd);
+  } else {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+    readEnd = pipeEnds[0];
+    writeEnd = pipeEnds[1];
+  }
   const pid_t child = ::fork();
   if (child == 0) {
-    ::setsid();  // no controlling terminal: the run must not paint the screen of whoever runs the tests
-    const int input = ::open("/dev/null", O_RDONLY);
+    ::setsid();  // no controlling terminal but the one given here, never that of whoever runs the tests
+    int input;
+    int output;
+    if (inTerminal) {
+      output = input = ::open(terminalName.c_str(), O_RDWR);  // becomes the controlling terminal
+      winsize size{};
+      size.ws_row = 25;
+      size.ws_col = 80;
+      ::ioctl(output, TIOCSWINSZ, &size);
+    } else {
+      input = ::open("/dev/null", O_RDONLY);
+      output = writeEnd;
+    }
     ::dup2(input, STDIN_FILENO);
-    ::dup2(pipeEnds[1], STDOUT_FILENO);
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
+    ::dup2(output, STDOUT_FILENO);
+    ::close(readEnd);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
     ::execve(binary.c_str(), argv, envp.data());
     ::_exit(127);
   }
-  ::close(pipeEnds[1]);
+  if (writeEnd >= 0) ::close(writeEnd);
   ProgramResult result;
   char chunk[4096];
-  for (ssize_t got; (got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;) {
+  // A pseudo-terminal answers EIO once the program has closed its side.
+  for (ssize_t got; (got = ::read(readEnd, chunk, sizeof chunk)) > 0;) {
     result.output.append(chunk, static_cast<std::size_t>(got));
   }
-  ::close(pipeEnds[0]);
+  ::close(readEnd);
   int status = 0;
   ::waitpid(child, &status, 0);
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+}  // namespace
+
+ProgramResult runProgram(const std::string& directory, const std::map<std::string, std::string>& environment) {
+  return runWith(directory, environment, false);
+}
+
+ProgramResult runProgramInTerminal(const std::string& directory,
+                                   const std::map<std::string, std::string>& environment) {
+  return runWith(directory, environment, true);
 }
 
 }  // namespace kestrel::testing

@@ -1,0 +1,231 @@
+// Whole conversions in this process, with one system call of the run failing: every call in turn,
+// with each error of a table. Whatever fails, the run must end in the exact report the error table
+// gives, keep what the control file was handed, leave FILES.RA alone and leak no descriptor.
+#include <cerrno>
+#include <filesystem>
+#include <regex>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "console/keyboard.h"
+#include "console/standard_streams.h"
+#include "console/stream_console.h"
+#include "conversion/conversion_run.h"
+#include "conversion/error_table.h"
+#include "scripted_calls.h"
+#include "test_support.h"
+
+namespace kestrel {
+namespace {
+
+using testing::areaRecord;
+using testing::exists;
+using testing::readFile;
+using testing::ScriptedCalls;
+using testing::TempDir;
+
+class StringSink : public ByteSink {
+ public:
+  void put(std::string_view bytes) override { text.append(bytes); }
+  std::string text;
+};
+
+class NoKeyboard : public Keyboard {
+ public:
+  bool canAwaitKey() override { return false; }
+  void awaitKey() override { ADD_FAILURE() << "waited for a key without a terminal"; }
+};
+
+std::size_t openDescriptors() {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                std::filesystem::directory_iterator()));
+}
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+  std::vector<std::string> calls;
+  bool controlExists = false;
+  std::string control;
+  bool scratchExists = false;
+  std::string areaFile;
+  std::size_t descriptorsLeft = 0;
+};
+
+constexpr int kAreas = 20;
+
+std::string boardAreas() {
+  std::string areas;
+  for (int area = 1; area <= kAreas; ++area) {
+    areas += areaRecord("Area number " + std::to_string(area), "C:\\BOARD\\FILES\\" + std::to_string(area) + "\\",
+                        static_cast<std::int16_t>(area * 10));
+  }
+  return areas;
+}
+
+// One conversion in a fresh directory, which is the current directory for the scratch file.
+Outcome convert(const std::string& comspec, int failingCall, int error) {
+  TempDir dir;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  testing::writeFile(dir.prefix() + "FILES.RA", boardAreas());
+
+  Outcome outcome;
+  const std::size_t descriptorsBefore = openDescriptors();
+  {
+    ScriptedCalls calls;
+    calls.setEnvironment("RA", dir.prefix());
+    if (!comspec.empty()) calls.setEnvironment("COMSPEC", comspec);
+    int made = 0;
+    calls.failWith([&](const std::string&) { return ++made == failingCall ? error : 0; });
+    StringSink sink;
+    NoKeyboard keyboard;
+    {
+      StreamConsole console(sink);
+      outcome.status = ConversionRun(console, calls, keyboard).run();
+    }
+    outcome.output = sink.text;
+    outcome.calls = calls.log();
+  }
+  outcome.descriptorsLeft = openDescriptors() - descriptorsBefore;
+  outcome.controlExists = exists(dir.prefix() + "FLSEARCH.CTL");
+  if (outcome.controlExists) outcome.control = readFile(dir.prefix() + "FLSEARCH.CTL");
+  outcome.scratchExists = exists(dir.prefix() + "TEMP$$$$");
+  outcome.areaFile = readFile(dir.prefix() + "FILES.RA");
+  std::filesystem::current_path(previous);
+  return outcome;
+}
+
+// The control file's lines up to the first area line, and each area line with its line end.
+struct ControlFileParts {
+  std::string header;
+  std::vector<std::string> areaLines;
+  std::string trailer;
+};
+
+ControlFileParts split(const std::string& control) {
+  ControlFileParts parts;
+  std::size_t at = 0;
+  for (int line = 0; line < 5; ++line) at = control.find("\r\n", at) + 2;
+  parts.header = control.substr(0, at);
+  for (int area = 0; area < kAreas; ++area) {
+    const std::size_t end = control.find("\r\n", at) + 2;
+    parts.areaLines.push_back(control.substr(at, end - at));
+    at = end;
+  }
+  parts.trailer = control.substr(at);
+  return parts;
+}
+
+Step stepOf(const std::string& location) {
+  return static_cast<Step>(std::stoul(location.substr(0, 4), nullptr, 16) << 8 |
+                           std::stoul(location.substr(5, 4), nullptr, 16));
+}
+
+// The step a failing call stands for, by what the call was.
+bool callBelongsTo(const std::string& call, Step step) {
+  const auto starts = [&](const char* prefix) { return call.rfind(prefix, 0) == 0; };
+  switch (step) {
+    case Step::openScratchFile: return starts("open TEMP$$$$");
+    case Step::createScratchFile: return starts("open TEMP$$$$ create") || starts("close");
+    case Step::openControlFile: return starts("open FLSEARCH.CTL");
+    case Step::openAreaFile: return starts("open FILES.RA");
+    case Step::createAreaFile: return starts("open FILES.RA create") || starts("close");
+    case Step::readArea: return starts("read");
+    case Step::writeHeader:
+    case Step::writeArea:
+    case Step::writeTrailer: return starts("write");
+    case Step::closeControlFile: return starts("write") || starts("close");
+    case Step::closeAreaFile:
+    case Step::closeScratchFile: return starts("close");
+    case Step::startInterpreter: return starts("run");
+  }
+  return false;
+}
+
+struct ErrorCase {
+  const char* name;
+  int error;
+};
+
+std::ostream& operator<<(std::ostream& out, const ErrorCase& c) { return out << c.name; }
+
+class FaultInjection : public ::testing::TestWithParam<std::tuple<const char*, ErrorCase>> {};
+
+TEST_P(FaultInjection, EveryFailingCallEndsInTheExactReport) {
+  const std::string comspec = std::get<0>(GetParam());
+  const int error = std::get<1>(GetParam()).error;
+  const Outcome reference = convert(comspec, 0, 0);
+  ASSERT_EQ(reference.status, kExitConverted);
+  const ControlFileParts parts = split(reference.control);
+  ASSERT_EQ(parts.trailer, "; End of Conversion\r\n");
+  const std::regex report(
+      "\r\n(.*) in module KESTREL  at address ([0-9A-F]{4}:[0-9A-F]{4})\r\n$");
+
+  for (std::size_t failing = 1; failing <= reference.calls.size(); ++failing) {
+    const Outcome outcome = convert(comspec, static_cast<int>(failing), error);
+    const std::string& call = outcome.calls.at(failing - 1);
+    SCOPED_TRACE("call " + std::to_string(failing) + ": " + call);
+
+    EXPECT_EQ(outcome.descriptorsLeft, 0u);
+    EXPECT_EQ(outcome.areaFile, boardAreas());
+    if (outcome.status == kExitConverted) {
+      // The system gave the run another way (a refused open falls back; a delete is not checked).
+      EXPECT_EQ(outcome.control, reference.control);
+      continue;
+    }
+    ASSERT_EQ(outcome.status, kExitFailed);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(outcome.output, match, report)) << outcome.output;
+    const Step step = stepOf(match[2]);
+    if (step != Step::startInterpreter) {
+      EXPECT_EQ(outcome.output.find("Conversion complete..."), std::string::npos);
+    }
+    EXPECT_TRUE(outcome.scratchExists || step == Step::openScratchFile || step == Step::createScratchFile);
+    if (callBelongsTo(call, step)) {
+      EXPECT_EQ(match[1], failureMessage(step, error)) << "at " << match[2];
+    } else {
+      // A later step failed through the first one's answer: a write-only area file cannot be read.
+      EXPECT_EQ(step, Step::readArea) << match[1] << " at " << match[2];
+    }
+
+    // What the control file keeps: every byte it was handed, but for the buffer a failed write lost.
+    const std::uint16_t code = static_cast<std::uint16_t>(step);
+    if (code < static_cast<std::uint16_t>(Step::openControlFile) || step == Step::openControlFile) {
+      EXPECT_FALSE(outcome.controlExists);
+    } else if (step == Step::openAreaFile || step == Step::createAreaFile) {
+      EXPECT_EQ(outcome.control, parts.header);
+    } else if (step == Step::readArea) {
+      // The failing read's area, or the first when an earlier answer made every read fail.
+      const std::size_t area =
+          call.rfind("read ", 0) == 0 ? std::stoul(call.substr(5)) / AreaFileReader::kRecordSize : 0;
+      std::string handed = parts.header;
+      for (std::size_t line = 0; line < area; ++line) handed += parts.areaLines[line];
+      EXPECT_EQ(outcome.control, handed);
+    } else if (step == Step::writeHeader || step == Step::writeArea || step == Step::writeTrailer ||
+               (step == Step::closeControlFile && call.rfind("write", 0) == 0)) {
+      EXPECT_EQ(reference.control.substr(0, outcome.control.size()), outcome.control);
+      EXPECT_EQ(outcome.control.find("; End of Conversion"), std::string::npos);
+    } else {
+      EXPECT_EQ(outcome.control, reference.control);  // every byte was written before the failure
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, FaultInjection,
+    ::testing::Combine(::testing::Values("", "/bin/true"),
+                       ::testing::Values(ErrorCase{"ENOENT", ENOENT}, ErrorCase{"ENOTDIR", ENOTDIR},
+                                         ErrorCase{"EACCES", EACCES}, ErrorCase{"EROFS", EROFS},
+                                         ErrorCase{"ENOSPC", ENOSPC}, ErrorCase{"EIO", EIO},
+                                         ErrorCase{"EMFILE", EMFILE}, ErrorCase{"ENAMETOOLONG", ENAMETOOLONG},
+                                         ErrorCase{"EAGAIN", EAGAIN}, ErrorCase{"ENOMEM", ENOMEM},
+                                         ErrorCase{"ShortWrite", ScriptedCalls::kTakeHalf})),
+    [](const ::testing::TestParamInfo<FaultInjection::ParamType>& param) {
+      return std::string(std::get<0>(param.param)[0] == '\0' ? "BuiltInDelete" : "Comspec") + "_" +
+             std::get<1>(param.param).name;
+    });
+
+}  // namespace
+}  // namespace kestrel

@@ -1,0 +1,111 @@
+// Feeds arbitrary bytes to a whole conversion as FILES.RA, with the files kept in memory, and checks
+// what must hold for any board: the control file is its header, one correctly laid out line per area
+// up to the first empty name or the 200th area, and its trailer; the run succeeds; no file stays open.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "console/keyboard.h"
+#include "console/number_text.h"
+#include "console/standard_streams.h"
+#include "console/stream_console.h"
+#include "console/system_calls.h"
+#include "conversion/conversion_run.h"
+
+namespace kestrel {
+namespace {
+
+class MemoryCalls final : public SystemCalls {
+ public:
+  std::map<std::string, std::string> files;
+  std::map<FileHandle, std::string> handles;  // the open files: handle to name
+
+  CallResult open(const std::string& name, OpenMode mode) override {
+    if (mode == OpenMode::replace) files[name].clear();
+    if (mode == OpenMode::create) files.try_emplace(name);
+    if (files.count(name) == 0) return {0, ENOENT};
+    handles[next_] = name;
+    return {next_++, 0};
+  }
+  CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override {
+    const std::string& bytes = files.at(handles.at(file));
+    if (offset >= bytes.size()) return {0, 0};
+    const std::size_t count = std::min<std::size_t>(buffer.size(), bytes.size() - offset);
+    std::memcpy(buffer.data(), bytes.data() + offset, count);
+    return {static_cast<std::int64_t>(count), 0};
+  }
+  CallResult write(FileHandle file, std::span<const std::byte> bytes) override {
+    files.at(handles.at(file)).append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return {static_cast<std::int64_t>(bytes.size()), 0};
+  }
+  CallResult close(FileHandle file) override { return handles.erase(file) == 1 ? CallResult{} : CallResult{0, EBADF}; }
+  CallResult remove(const std::string& name) override {
+    return files.erase(name) == 1 ? CallResult{} : CallResult{0, ENOENT};
+  }
+  CallResult runProgram(const std::string&, const std::vector<std::string>&) override { return {0, ENOENT}; }
+  std::string environmentValue(std::string_view name) override { return name == "RA" ? "B:" : ""; }
+
+ private:
+  FileHandle next_ = 3;
+};
+
+class Sink final : public ByteSink {
+ public:
+  void put(std::string_view bytes) override { text.append(bytes); }
+  std::string text;
+};
+
+class NoKeyboard final : public Keyboard {
+ public:
+  bool canAwaitKey() override { return false; }
+  void awaitKey() override { std::abort(); }
+};
+
+// The control file a board must give, worked out from the record layout on its own.
+std::string expectedControlFile(const std::uint8_t* data, std::size_t size) {
+  std::string control = ";\r\n";
+  for (const std::string_view title : BannerLines::kTitle) control += "; " + std::string(title) + "\r\n";
+  control += ";\r\n";
+  for (std::size_t area = 0; area < 200; ++area) {
+    std::uint8_t record[126] = {};
+    if (area * 126 < size) std::memcpy(record, data + area * 126, std::min<std::size_t>(126, size - area * 126));
+    std::string name(reinterpret_cast<const char*>(record + 1), std::min<std::size_t>(record[0], 30));
+    std::string path(reinterpret_cast<const char*>(record + 33), std::min<std::size_t>(record[32], 40));
+    if (name.empty()) break;
+    for (char& c : name) c = c == ' ' ? '_' : c;
+    if (!path.empty() && path.back() == '\\') path.pop_back();
+    const std::string number = numberText(static_cast<std::int16_t>(record[114] | record[115] << 8));
+    if (number.size() < 2 || number.size() > 6) std::abort();
+    control += path + std::string(path.size() < 22 ? 22 - path.size() : 0, ' ') + number +
+               std::string(10 - number.size(), ' ') + name + "\r\n";
+  }
+  return control + "; End of Conversion\r\n";
+}
+
+}  // namespace
+}  // namespace kestrel
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kestrel;
+  MemoryCalls calls;
+  calls.files["B:FILES.RA"].assign(reinterpret_cast<const char*>(data), size);
+  Sink sink;
+  NoKeyboard keyboard;
+  int status;
+  {
+    StreamConsole console(sink);
+    status = ConversionRun(console, calls, keyboard).run();
+  }
+  const std::string_view done = "\r\nConversion complete...\r\n";
+  if (status != kExitConverted || !sink.text.ends_with(done)) std::abort();
+  if (calls.files.at("B:FLSEARCH.CTL") != expectedControlFile(data, size)) std::abort();
+  if (std::string_view(calls.files.at("B:FILES.RA")) != std::string_view(reinterpret_cast<const char*>(data), size)) {
+    std::abort();
+  }
+  if (!calls.handles.empty() || calls.files.count("TEMP$$$$") != 0) std::abort();
+  return 0;
+}
