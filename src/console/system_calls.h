@@ -18,10 +18,12 @@ namespace kestrel {
 // `replace` makes a missing file or empties an existing one, both for writing.
 enum class OpenMode { readWrite, writeOnly, readOnly, create, replace };
 
-using FileHandle = int;
+// A descriptor on POSIX systems, a handle on Windows.
+using FileHandle = std::intptr_t;
 inline constexpr FileHandle kNoFile = -1;
 
-// The outcome of a call: a count or a handle when `error` is 0, otherwise the system's error number.
+// The outcome of a call: a count or a handle when `error` is 0, otherwise the system's error number
+// (errno on POSIX systems, GetLastError() on Windows).
 struct CallResult {
   std::int64_t value = 0;
   int error = 0;

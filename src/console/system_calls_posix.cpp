@@ -24,6 +24,8 @@ int openFlags(OpenMode mode) {
   return O_RDONLY;
 }
 
+int descriptorOf(FileHandle file) { return static_cast<int>(file); }
+
 CallResult fromReturn(std::int64_t value) {
   if (value < 0) return {0, errno};
   return {value, 0};
@@ -32,7 +34,7 @@ CallResult fromReturn(std::int64_t value) {
 class PosixCalls final : public SystemCalls {
  public:
   CallResult open(const std::string& name, OpenMode mode) override {
-    int descriptor;
+    std::int64_t descriptor;
     do {
       descriptor = ::open(name.c_str(), openFlags(mode) | O_CLOEXEC | O_NOCTTY, 0666);
     } while (descriptor < 0 && errno == EINTR);
@@ -42,7 +44,7 @@ class PosixCalls final : public SystemCalls {
   CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override {
     std::size_t filled = 0;
     while (filled < buffer.size()) {
-      const ssize_t got = ::pread(file, buffer.data() + filled, buffer.size() - filled,
+      const ssize_t got = ::pread(descriptorOf(file), buffer.data() + filled, buffer.size() - filled,
                                   static_cast<off_t>(offset + filled));
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) return {0, errno};
@@ -55,14 +57,14 @@ class PosixCalls final : public SystemCalls {
   CallResult write(FileHandle file, std::span<const std::byte> bytes) override {
     ssize_t put;
     do {
-      put = ::write(file, bytes.data(), bytes.size());
+      put = ::write(descriptorOf(file), bytes.data(), bytes.size());
     } while (put < 0 && errno == EINTR);
     return fromReturn(put);
   }
 
   CallResult close(FileHandle file) override {
     // After close() the descriptor is gone whatever it answers, so it is never retried.
-    return fromReturn(::close(file));
+    return fromReturn(::close(descriptorOf(file)));
   }
 
   CallResult remove(const std::string& name) override { return fromReturn(::unlink(name.c_str())); }

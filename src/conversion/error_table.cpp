@@ -1,6 +1,12 @@
 #include "conversion/error_table.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace kestrel {
 namespace {
@@ -43,7 +49,59 @@ struct Row {
   const char* message;
 };
 
-// The first row that names the step's kind and the error gives the message.
+// The first row that names the step's kind and the error gives the message. The rows are the native
+// system's: errno values on POSIX systems, GetLastError() values on Windows.
+#ifdef _WIN32
+constexpr Row kRows[] = {
+    // Starting the command interpreter.
+    {kInterpreter, ERROR_NOT_ENOUGH_MEMORY, "Out of memory"},
+    {kInterpreter, ERROR_OUTOFMEMORY, "Out of memory"},
+    {kInterpreter, ERROR_COMMITMENT_LIMIT, "Out of memory"},
+
+    // The name itself.
+    {kOpen, ERROR_PATH_NOT_FOUND, "Path not found"},
+    {kOpen, ERROR_FILE_NOT_FOUND, "Path not found"},  // a missing file is created, so this is the directory
+    {kOpen, ERROR_BAD_PATHNAME, "Path not found"},
+    {kOpen, ERROR_DIRECTORY, "Path not found"},
+    {kOpen, ERROR_INVALID_NAME, "Bad file name"},
+    {kOpen, ERROR_FILENAME_EXCED_RANGE, "Bad file name"},
+
+    // Another process holds the file: the sharing and lock conflicts.
+    {kDisk, ERROR_SHARING_VIOLATION, "Permission denied"},
+    {kDisk, ERROR_LOCK_VIOLATION, "Permission denied"},
+    {kDisk, ERROR_ACCESS_DENIED, "Path/File access error"},
+
+    // No room: for a new file that is the directory having no free entry, for a write the disk.
+    {kCreate | kControlOpen, ERROR_CANNOT_MAKE, "Too many files"},
+    {kOpen, ERROR_DISK_FULL, "Too many files"},
+    {kOpen, ERROR_TOO_MANY_OPEN_FILES, "Too many files"},
+    {kWrite, ERROR_DISK_FULL, "Disk full"},
+    {kWrite, ERROR_HANDLE_DISK_FULL, "Disk full"},
+    {kWrite, kShortWrite, "Disk full"},
+
+    // The device.
+    {kDisk, ERROR_WRITE_PROTECT, "Permission denied"},
+    {kDisk, ERROR_NOT_READY, "Disk not ready"},
+    {kDisk, ERROR_CRC, "Disk-media error"},
+    {kDisk, ERROR_SECTOR_NOT_FOUND, "Disk-media error"},
+    {kDisk, ERROR_NOT_DOS_DISK, "Disk-media error"},
+    {kDisk, ERROR_SEEK, "Disk-media error"},
+    {kDisk, ERROR_WRITE_FAULT, "Device fault"},
+    {kDisk, ERROR_INVALID_DRIVE, "Device unavailable"},
+    {kDisk, ERROR_BAD_UNIT, "Device unavailable"},
+    {kDisk, ERROR_DEV_NOT_EXIST, "Device unavailable"},
+    {kDisk, ERROR_BAD_NETPATH, "Device unavailable"},
+    {kDisk, ERROR_NETNAME_DELETED, "Device unavailable"},
+    {kDisk, ERROR_READ_FAULT, "Device I/O error"},
+    {kDisk, ERROR_GEN_FAILURE, "Device I/O error"},
+    {kDisk, ERROR_IO_DEVICE, "Device I/O error"},
+};
+
+// The answers to one way of opening a file that make opening for record access try the next way.
+constexpr int kAccessRefusals[] = {ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION,
+                                   ERROR_WRITE_PROTECT};
+constexpr int kMissingFile = ERROR_FILE_NOT_FOUND;
+#else
 constexpr Row kRows[] = {
     // Starting the command interpreter.
     {kInterpreter, ENOMEM, "Out of memory"},
@@ -89,6 +147,10 @@ constexpr Row kRows[] = {
     {kDisk, EIO, "Device I/O error"},
 };
 
+constexpr int kAccessRefusals[] = {EACCES, EPERM, EROFS, EISDIR, ETXTBSY};
+constexpr int kMissingFile = ENOENT;
+#endif
+
 }  // namespace
 
 const char* failureMessage(Step step, int error) {
@@ -104,7 +166,9 @@ const char* failureMessage(Step step, int error) {
 }
 
 bool isAccessRefusal(int error) {
-  return error == EACCES || error == EPERM || error == EROFS || error == EISDIR || error == ETXTBSY;
+  return std::find(std::begin(kAccessRefusals), std::end(kAccessRefusals), error) != std::end(kAccessRefusals);
 }
+
+bool isMissingFile(int error) { return error == kMissingFile; }
 
 }  // namespace kestrel

@@ -13,5 +13,7 @@ const char* failureMessage(Step step, int error);
 
 // Whether `error` refuses one way of opening a file, so that opening for record access tries the next.
 bool isAccessRefusal(int error);
+// Whether `error` says that the file to open does not exist (its directory does).
+bool isMissingFile(int error);
 
 }  // namespace kestrel

@@ -1,7 +1,6 @@
 #include "conversion/record_file.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "conversion/error_table.h"
 
@@ -16,7 +15,7 @@ CallResult RecordFile::openWithFallbacks(const std::string& name) {
 
 void RecordFile::open(const std::string& name) {
   CallResult opened = openWithFallbacks(name);
-  if (opened.failed() && opened.error == ENOENT) {
+  if (opened.failed() && isMissingFile(opened.error)) {
     const CallResult created = calls_.open(name, OpenMode::create);
     if (created.failed()) failAt(steps_.create, created.error);
     if (const CallResult closed = calls_.close(static_cast<FileHandle>(created.value)); closed.failed()) {
