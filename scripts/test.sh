@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds KESTREL and runs every test: the test suite, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded fuzz run (FUZZ_SECONDS, 60 by default).
+# UndefinedBehaviorSanitizer, a bounded fuzz run (FUZZ_SECONDS, 60 by default), and the cross-built
+# Windows program's whole runs under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # tmux paints a real terminal for the screen tests; clang and its libFuzzer build the fuzz target.
+# MinGW-w64 cross-builds the Windows program and Wine runs it.
 bash scripts/install-deps.sh tmux pkill:procps clang++:clang \
-  '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev' 
+  '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev' \
+  x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 '/usr/x86_64-w64-mingw32/include/windows.h:mingw-w64' \
+  /usr/lib/wine/wine64:wine64
 
 echo "=== test suite"
 cmake --preset default
@@ -27,3 +31,10 @@ build/fuzz/conversion_fuzzer -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 -
   -artifact_prefix=build/fuzz/findings/ -print_final_stats=1 "$corpus" 2>build/fuzz/fuzz.log ||
   { tail -n 60 build/fuzz/fuzz.log; echo "the fuzzer found a fault: build/fuzz/findings/"; exit 1; }
 grep -E '^stat::number_of_executed_units|^Done' build/fuzz/fuzz.log
+
+echo "=== the Windows program under Wine"
+cmake --preset windows
+cmake --build --preset windows
+cmake --preset wine
+cmake --build --preset wine
+ctest --preset wine

@@ -57,15 +57,16 @@ namespace {
 
 // Runs the program with `input` and `output` as its standard input and output (the read end of
 // `output` is closed in the child), and reads `output` until the program closes it.
-ProgramResult runWith(const std::string& directory, const std::map<std::string, std::string>& environment,
-                      bool inTerminal) {
+ProgramResult runWith(std::vector<std::string> command, const std::string& directory,
+                      const std::map<std::string, std::string>& environment, bool inTerminal) {
   std::vector<std::string> entries = {std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "")};
   for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
   std::vector<char*> envp;
   for (std::string& entry : entries) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::string binary = KESTREL_BINARY;
-  char* argv[] = {binary.data(), nullptr};
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
 
   int readEnd = -1;
   int writeEnd = -1;
@@ -99,7 +100,7 @@ ProgramResult runWith(const std::string& directory, const std::map<std::string, 
     ::dup2(output, STDOUT_FILENO);
     ::close(readEnd);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
-    ::execve(binary.c_str(), argv, envp.data());
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   if (writeEnd >= 0) ::close(writeEnd);
@@ -119,12 +120,17 @@ ProgramResult runWith(const std::string& directory, const std::map<std::string, 
 }  // namespace
 
 ProgramResult runProgram(const std::string& directory, const std::map<std::string, std::string>& environment) {
-  return runWith(directory, environment, false);
+  return runWith({KESTREL_BINARY}, directory, environment, false);
+}
+
+ProgramResult runCommand(const std::vector<std::string>& command, const std::string& directory,
+                         const std::map<std::string, std::string>& environment) {
+  return runWith(command, directory, environment, false);
 }
 
 ProgramResult runProgramInTerminal(const std::string& directory,
                                    const std::map<std::string, std::string>& environment) {
-  return runWith(directory, environment, true);
+  return runWith({KESTREL_BINARY}, directory, environment, true);
 }
 
 }  // namespace kestrel::testing

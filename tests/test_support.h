@@ -40,7 +40,11 @@ struct ProgramResult {
 // and an environment of PATH plus `environment`.
 ProgramResult runProgram(const std::string& directory, const std::map<std::string, std::string>& environment);
 
-// The same with standard input and output a pseudo-terminal of 80 x 25 that is the program's
+// Runs `command` (its program named with its path) the same way.
+ProgramResult runCommand(const std::vector<std::string>& command, const std::string& directory,
+                         const std::map<std::string, std::string>& environment);
+
+// The built program with standard input and output a pseudo-terminal of 80 x 25 that is the program's
 // controlling terminal; `output` is everything the program sent to it.
 ProgramResult runProgramInTerminal(const std::string& directory,
                                    const std::map<std::string, std::string>& environment);

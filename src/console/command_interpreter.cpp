@@ -22,7 +22,9 @@ bool sameLetters(std::string_view a, std::string_view b) {
 }  // namespace
 
 int CommandInterpreter::run(std::string_view command) {
-  const std::string interpreter = calls_.environmentValue("COMSPEC");
+  std::string interpreter = calls_.environmentValue("COMSPEC");
+  if (interpreter.empty()) interpreter = calls_.environmentValue("ComSpec");
+  if (interpreter.empty()) interpreter = fallbackInterpreter();
   if (interpreter.empty()) {
     runBuiltIn(command);
     return 0;

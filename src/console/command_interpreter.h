@@ -2,10 +2,13 @@
 //
 // The interpreter is the program that COMSPEC names, started directly (never through a shell, which
 // would read "$$" in a file name as its own process number) with the arguments "/C" and the command.
-// Without COMSPEC a small built-in interpreter stands in; it knows only "DEL name", which deletes that
-// one file and quietly does nothing when the file is missing.
+// Windows itself names the variable "ComSpec", which is looked up when there is no COMSPEC. Without
+// either, the system's fallback interpreter is used; where the system has none, a small built-in one
+// stands in, which knows only "DEL name": it deletes that one file, quietly doing nothing when the file
+// is missing.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/system_calls.h"
@@ -25,5 +28,8 @@ class CommandInterpreter {
 
   SystemCalls& calls_;
 };
+
+// The interpreter to start when the environment names none; empty for the built-in one.
+std::string fallbackInterpreter();
 
 }  // namespace kestrel

@@ -1,0 +1,117 @@
+#include "console/system_calls.h"
+
+#include <cstring>
+
+#include <windows.h>
+
+namespace kestrel {
+namespace {
+
+HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+CallResult lastError() { return {0, static_cast<int>(::GetLastError())}; }
+
+class WindowsCalls final : public SystemCalls {
+ public:
+  CallResult open(const std::string& name, OpenMode mode) override {
+    DWORD access = GENERIC_READ | GENERIC_WRITE;
+    DWORD disposition = OPEN_EXISTING;
+    switch (mode) {
+      case OpenMode::readWrite: break;
+      case OpenMode::writeOnly: access = GENERIC_WRITE; break;
+      case OpenMode::readOnly: access = GENERIC_READ; break;
+      case OpenMode::create:
+        access = GENERIC_WRITE;
+        disposition = OPEN_ALWAYS;
+        break;
+      case OpenMode::replace:
+        access = GENERIC_WRITE;
+        disposition = CREATE_ALWAYS;
+        break;
+    }
+    const HANDLE file = ::CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return lastError();
+    return {reinterpret_cast<std::intptr_t>(file), 0};
+  }
+
+  CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override {
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+      OVERLAPPED at{};
+      const std::uint64_t position = offset + filled;
+      at.Offset = static_cast<DWORD>(position & 0xFFFFFFFFu);
+      at.OffsetHigh = static_cast<DWORD>(position >> 32);
+      DWORD got = 0;
+      if (!::ReadFile(handleOf(file), buffer.data() + filled, static_cast<DWORD>(buffer.size() - filled), &got,
+                      &at)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF) break;
+        return lastError();
+      }
+      if (got == 0) break;
+      filled += got;
+    }
+    return {static_cast<std::int64_t>(filled), 0};
+  }
+
+  CallResult write(FileHandle file, std::span<const std::byte> bytes) override {
+    DWORD put = 0;
+    if (!::WriteFile(handleOf(file), bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr)) {
+      return lastError();
+    }
+    return {static_cast<std::int64_t>(put), 0};
+  }
+
+  CallResult close(FileHandle file) override {
+    if (!::CloseHandle(handleOf(file))) return lastError();
+    return {};
+  }
+
+  CallResult remove(const std::string& name) override {
+    if (!::DeleteFileA(name.c_str())) return lastError();
+    return {};
+  }
+
+  CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments) override {
+    // The interpreter reads its command tail itself, so the arguments are joined as they stand.
+    std::string commandLine = "\"" + program + "\"";
+    for (const std::string& argument : arguments) commandLine += " " + argument;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process)) {
+      return lastError();
+    }
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return {};
+  }
+
+  std::string environmentValue(std::string_view name) override {
+    // The C runtime's getenv ignores the case of names; the block is matched byte for byte instead.
+    std::string value;
+    char* block = ::GetEnvironmentStringsA();
+    if (block == nullptr) return value;
+    for (const char* entry = block; *entry != '\0'; entry += std::strlen(entry) + 1) {
+      const std::string_view text(entry);
+      const std::size_t equals = text.find('=');
+      if (equals != std::string_view::npos && text.substr(0, equals) == name) {
+        value = std::string(text.substr(equals + 1));
+        break;
+      }
+    }
+    ::FreeEnvironmentStringsA(block);
+    return value;
+  }
+};
+
+}  // namespace
+
+SystemCalls& platformCalls() {
+  static WindowsCalls calls;
+  return calls;
+}
+
+}  // namespace kestrel
