@@ -32,8 +32,6 @@ class TerminalConsole : public TextConsole {
   void writeLine(std::string_view text) override;
   void flush() override;
 
-  const ScreenModel& model() const { return model_; }
-
  private:
   // No terminal shows more than this many pictures a second to a person.
   static constexpr std::chrono::milliseconds kFrameInterval{40};

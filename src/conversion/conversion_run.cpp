@@ -27,6 +27,7 @@ ConversionRun::ConversionRun(TextConsole& console, SystemCalls& calls, Keyboard&
     : console_(console),
       calls_(calls),
       keyboard_(keyboard),
+      // The scratch file is opened and closed but never read or written.
       scratch_(calls, {Step::openScratchFile, Step::createScratchFile, Step::readArea, Step::closeScratchFile}),
       writer_(calls),
       reader_(calls) {}
