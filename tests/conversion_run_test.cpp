@@ -147,7 +147,10 @@ TEST_F(WholeRun, ExistingScratchFileIsUsedAndDeleted) {
 TEST_F(WholeRun, InterpreterFromComspecGetsTheDeleteCommandUnexpanded) {
   // A stand-in interpreter that records how it was started: no shell may turn "$$" into a number.
   const std::string interpreter = inBoard("interpreter.sh");
-  writeFile(interpreter, "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\nprintf '%s' \"$RA\" > \"$0.env\"\n");
+  writeFile(interpreter,
+            "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\nprintf '%s' \"$RA\" > \"$0.env\"\n"
+            "m=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status)\n"
+            "[ $((0x$m & 4096)) -ne 0 ] && echo ignored > \"$0.sigpipe\"\n");  // bit 13: SIGPIPE
   std::filesystem::permissions(interpreter, std::filesystem::perms::owner_all);
   writeFile(inBoard("FILES.RA"), areaRecord("One", "", 1));
 
@@ -156,6 +159,7 @@ TEST_F(WholeRun, InterpreterFromComspecGetsTheDeleteCommandUnexpanded) {
   EXPECT_EQ(readFile(interpreter + ".args"), "/C|DEL TEMP$$$$|");
   EXPECT_EQ(readFile(interpreter + ".env"), board());
   EXPECT_TRUE(exists(inBoard("TEMP$$$$")));  // this interpreter deletes nothing, and nothing is reported
+  EXPECT_FALSE(exists(interpreter + ".sigpipe"));  // it starts with SIGPIPE as usual
 }
 
 struct FailureCase {

@@ -2,7 +2,8 @@
 //
 // Opening it hides the cursor; closing it resets the colours and shows the cursor again, and so does
 // any of the signals that end the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT), which then end it as
-// they would have. The screen is not cleared on the way out: the last picture stays.
+// they would have. The screen is not cleared on the way out: the last picture stays. A PC screen's
+// display page has no counterpart on these terminals, so only the cursor and colours are given back.
 #pragma once
 
 #include <memory>
