@@ -234,24 +234,57 @@ TEST_F(TerminalRun, FailureReportWaitsForAKeyAndRestoresTheTerminal) {
   EXPECT_EQ(pane.cursor(), "visible 1 13");
 }
 
-class TerminalSignal : public TerminalRun, public ::testing::WithParamInterface<const char*> {};
+// A signal at one of the two moments a run waits: for a key after a failure, with the input modes
+// changed, or for the interpreter that deletes the scratch file, with the picture painted.
+struct SignalCase {
+  const char* signal;
+  bool inKeyWait;
+};
 
-TEST_P(TerminalSignal, DuringTheKeyWaitRestoresTheTerminalAndEndsTheRun) {
+std::ostream& operator<<(std::ostream& out, const SignalCase& c) {
+  return out << c.signal << (c.inKeyWait ? " in the key wait" : " while the interpreter runs");
+}
+
+class TerminalSignal : public TerminalRun, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(TerminalSignal, RestoresTheTerminalAndEndsTheRun) {
   const std::string before = dir_.prefix() + "modes.before";
   const std::string after = dir_.prefix() + "modes.after";
-  TmuxPane pane("stty -g > " + before + "; " + kestrel(dir_.prefix() + "missing/") + "; status=$?; stty -g > " +
-                after + "; (exit $status)");
-  ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // in the key wait, input modes changed
+  std::string run;
+  if (GetParam().inKeyWait) {
+    run = kestrel(dir_.prefix() + "missing/");
+  } else {
+    writeFile(dir_.prefix() + "FILES.RA", areaRecord("One", "O:\\", 1));
+    const std::string interpreter = dir_.prefix() + "slow-interpreter";
+    writeFile(interpreter, "#!/bin/sh\ntouch \"$0.started\"\nsleep 5\n");
+    std::filesystem::permissions(interpreter, std::filesystem::perms::owner_all);
+    run = "cd " + shellQuoted(dir_.path()) + " && env RA=" + shellQuoted(dir_.prefix()) +
+          " COMSPEC=" + shellQuoted(interpreter) + " " + KESTREL_BINARY;
+  }
+  TmuxPane pane("stty -g > " + before + "; " + run + "; status=$?; stty -g > " + after + "; (exit $status)");
+  if (GetParam().inKeyWait) {
+    ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // past the pause: the input modes changed
+  } else {
+    ASSERT_TRUE(pane.waitFor("Conversion complete..."));
+    for (int tries = 0; tries < 200 && !testing::exists(dir_.prefix() + "slow-interpreter.started"); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_EQ(pane.cursor().substr(0, 6), "hidden");
+  }
   const std::string shell = pane.display("#{pane_pid}");
-  ASSERT_EQ(std::system(("pkill -" + std::string(GetParam()) + " -P " + shell + " -x kestrel").c_str()), 0);
+  ASSERT_EQ(std::system(("pkill -" + std::string(GetParam().signal) + " -P " + shell + " -x kestrel").c_str()), 0);
   ASSERT_TRUE(pane.waitForExit());
   EXPECT_EQ(readFile(after), readFile(before));
   EXPECT_EQ(pane.cursor().substr(0, 7), "visible");
-  EXPECT_NE(pane.exitStatus(), "1\n");  // ended by the signal
+  EXPECT_NE(pane.exitStatus(), "0\n");  // ended by the signal
+  EXPECT_NE(pane.exitStatus(), "1\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignal, ::testing::Values("INT", "TERM", "HUP", "QUIT"));
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignal,
+                         ::testing::Values(SignalCase{"INT", true}, SignalCase{"TERM", true}, SignalCase{"HUP", true},
+                                           SignalCase{"QUIT", true}, SignalCase{"INT", false},
+                                           SignalCase{"TERM", false}, SignalCase{"HUP", false}));
 
 TEST_F(TerminalRun, RedirectedOutputTakesTheTextAndTheScreenOnlyTheClear) {
   writeFile(dir_.prefix() + "FILES.RA", areaRecord("One", "", 1));
