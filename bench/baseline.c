@@ -22,9 +22,11 @@ int main(void) {
   FILE* control = fopen(name, "wb");
   if (areas == NULL || control == NULL) return 1;
 
-  fputs(";\r\n; KESTREL v1.00 : File area control file maker for RemoteAccess boards\r\n"
-        ";                 Copyright (c) 2026 The KESTREL developers, free to share\r\n"
-        ";                 With thanks to every sysop who keeps a board running\r\n;\r\n", control);
+  fputs(
+      ";\r\n; KESTREL v1.00 : File area control file maker for RemoteAccess boards\r\n"
+      ";                 Copyright (c) 2026 The KESTREL developers, free to share\r\n"
+      ";                 With thanks to every sysop who keeps a board running\r\n;\r\n",
+      control);
   printf("Converting files...\r\n");
   unsigned char record[126];
   for (int area = 1; area <= 200; ++area) {

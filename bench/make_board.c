@@ -16,11 +16,13 @@ int main(int argc, char** argv) {
     const int nameLength = 10 + (area * 7) % 21;
     const int pathLength = 10 + (area * 13) % 31;
     record[0] = (unsigned char)nameLength;
-    for (int i = 0; i < nameLength; ++i) record[1 + i] = (unsigned char)(i % 6 == 5 ? ' ' : 'A' + (area * 5 + i * 3) % 26);
+    for (int i = 0; i < nameLength; ++i)
+      record[1 + i] = (unsigned char)(i % 6 == 5 ? ' ' : 'A' + (area * 5 + i * 3) % 26);
     record[32] = (unsigned char)pathLength;
     record[33] = (unsigned char)('C' + area % 4);
     record[34] = ':';
-    for (int i = 2; i < pathLength; ++i) record[33 + i] = (unsigned char)(i % 8 == 2 ? '\\' : 'a' + (area * 11 + i * 7) % 26);
+    for (int i = 2; i < pathLength; ++i)
+      record[33 + i] = (unsigned char)(i % 8 == 2 ? '\\' : 'a' + (area * 11 + i * 7) % 26);
     record[33 + pathLength - 1] = '\\';
     const int security = (area * 37) % 400 - 50;
     record[114] = (unsigned char)(security & 0xFF);

@@ -74,11 +74,10 @@ TEST_P(ReadLengthPrefixed, TakesTheFirstLengthBytesOfTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ReadLengthPrefixed,
-                         ::testing::Values(LengthCase{0, 0},     // empty, whatever the field holds
-                                           LengthCase{1, 1},
-                                           LengthCase{11, 11},   // a space inside is kept
-                                           LengthCase{30, 30},   // exactly the width
-                                           LengthCase{31, 30},   // one over: the whole field
+                         ::testing::Values(LengthCase{0, 0},                      // empty, whatever the field holds
+                                           LengthCase{1, 1}, LengthCase{11, 11},  // a space inside is kept
+                                           LengthCase{30, 30},                    // exactly the width
+                                           LengthCase{31, 30},                    // one over: the whole field
                                            LengthCase{255, 30}));
 
 TEST(AreaFileReaderDecode, LengthOverTheWidthGivesTheWholeField) {
@@ -181,8 +180,8 @@ TEST_F(AreaFileReaderFile, RefusedAccessFallsBackToWriteOnlyThenReadOnly) {
   reader_.open(dir_.prefix());
   EXPECT_EQ(readArea(1).name, "Only");
   const std::vector<std::string> opens(calls_.log().begin(), calls_.log().begin() + 3);
-  EXPECT_EQ(opens, (std::vector<std::string>{"open FILES.RA readWrite", "open FILES.RA writeOnly",
-                                             "open FILES.RA readOnly"}));
+  EXPECT_EQ(opens,
+            (std::vector<std::string>{"open FILES.RA readWrite", "open FILES.RA writeOnly", "open FILES.RA readOnly"}));
 }
 
 TEST_F(AreaFileReaderFile, NeverWritesTheFile) {

@@ -29,9 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, NormalisePath,
                          ::testing::Values(TextCase{"C:\\FILES\\UPLOAD\\", "C:\\FILES\\UPLOAD"},
                                            TextCase{"C:\\FILES\\UPLOAD", "C:\\FILES\\UPLOAD"},
                                            TextCase{"C:\\TWO\\\\", "C:\\TWO\\"},  // only one goes
-                                           TextCase{"\\", ""},
-                                           TextCase{"", ""},
-                                           TextCase{"/srv/files/", "/srv/files/"},
+                                           TextCase{"\\", ""}, TextCase{"", ""}, TextCase{"/srv/files/", "/srv/files/"},
                                            TextCase{"\\MID\\DLE ", "\\MID\\DLE "}));
 
 class NormaliseName : public ::testing::TestWithParam<TextCase> {};
@@ -40,11 +38,11 @@ TEST_P(NormaliseName, TurnsEverySpaceIntoAnUnderscore) {
   EXPECT_EQ(ControlFileWriter::normaliseName(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, NormaliseName,
-                         ::testing::Values(TextCase{"New Uploads", "New_Uploads"},
-                                           TextCase{" lead  and trail ", "_lead__and_trail_"},
-                                           TextCase{"Tab\there\xFF\x01", "Tab\there\xFF\x01"},  // only 20h changes
-                                           TextCase{"A 30 character name with gaps.", "A_30_character_name_with_gaps."}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, NormaliseName,
+    ::testing::Values(TextCase{"New Uploads", "New_Uploads"}, TextCase{" lead  and trail ", "_lead__and_trail_"},
+                      TextCase{"Tab\there\xFF\x01", "Tab\there\xFF\x01"},  // only 20h changes
+                      TextCase{"A 30 character name with gaps.", "A_30_character_name_with_gaps."}));
 
 class ControlFileWriterFile : public ::testing::Test {
  protected:
@@ -192,8 +190,7 @@ TEST_P(ControlFileOpen, ReportsWhyTheFileCannotBeMade) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Opens, ControlFileOpen,
-                         ::testing::Values(OpenCase{"missing/", "Path not found"},
-                                           OpenCase{"plain/", "Path not found"},
+                         ::testing::Values(OpenCase{"missing/", "Path not found"}, OpenCase{"plain/", "Path not found"},
                                            OpenCase{std::string(300, 'd') + "/", "Bad file name"},
                                            OpenCase{"", "Path/File access error"}));
 

@@ -47,24 +47,21 @@ class WholeRun : public ::testing::Test {
 };
 
 TEST_F(WholeRun, ConvertsEveryAreaAndShowsEach) {
-  const std::string areas = areaRecord("New Uploads", "C:\\FILES\\UPLOAD\\", 10) +
-                            areaRecord("Sysop Only", "D:\\SYSOP", -1);
+  const std::string areas =
+      areaRecord("New Uploads", "C:\\FILES\\UPLOAD\\", 10) + areaRecord("Sysop Only", "D:\\SYSOP", -1);
   writeFile(inBoard("FILES.RA"), areas);
 
   const testing::ProgramResult result = run({{"RA", board()}});
 
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.output, bannerText() + "Converting files...\r\n" +
-                               "\r\nArea # 1 \r\nName : " + field("New_Uploads") + "\r\nSecurity : 10\r\n" +
-                               "Path : " + field("C:\\FILES\\UPLOAD") + "\r\n" +
-                               "\r\nArea # 2 \r\nName : " + field("Sysop_Only") + "\r\nSecurity :-1\r\n" +
-                               "Path : " + field("D:\\SYSOP") + "\r\n" +
-                               "\r\nConversion complete...\r\n");
-  EXPECT_EQ(readFile(inBoard("FLSEARCH.CTL")),
-            controlHeader() +
-                "C:\\FILES\\UPLOAD        10       New_Uploads\r\n"
-                "D:\\SYSOP              -1        Sysop_Only\r\n" +
-                kTrailer);
+  EXPECT_EQ(result.output, bannerText() + "Converting files...\r\n" + "\r\nArea # 1 \r\nName : " +
+                               field("New_Uploads") + "\r\nSecurity : 10\r\n" + "Path : " + field("C:\\FILES\\UPLOAD") +
+                               "\r\n" + "\r\nArea # 2 \r\nName : " + field("Sysop_Only") + "\r\nSecurity :-1\r\n" +
+                               "Path : " + field("D:\\SYSOP") + "\r\n" + "\r\nConversion complete...\r\n");
+  EXPECT_EQ(readFile(inBoard("FLSEARCH.CTL")), controlHeader() +
+                                                   "C:\\FILES\\UPLOAD        10       New_Uploads\r\n"
+                                                   "D:\\SYSOP              -1        Sysop_Only\r\n" +
+                                                   kTrailer);
   EXPECT_EQ(readFile(inBoard("FILES.RA")), areas);
   EXPECT_FALSE(exists(inBoard("TEMP$$$$")));
 }
@@ -81,7 +78,8 @@ TEST_F(WholeRun, WithoutRaOrLocalAreaFileAdvisesAndStops) {
 TEST_F(WholeRun, WithoutRaUsesTheCurrentDirectory) {
   writeFile(inBoard("FILES.RA"), areaRecord("Local", "L:\\", 3));
   EXPECT_EQ(run({}).exitStatus, 0);
-  EXPECT_EQ(readFile(inBoard("FLSEARCH.CTL")), controlHeader() + "L:" + std::string(20, ' ') + " 3        Local\r\n" + kTrailer);
+  EXPECT_EQ(readFile(inBoard("FLSEARCH.CTL")),
+            controlHeader() + "L:" + std::string(20, ' ') + " 3        Local\r\n" + kTrailer);
 }
 
 TEST_F(WholeRun, PrefixIsJoinedWithoutASeparator) {
@@ -158,7 +156,7 @@ TEST_F(WholeRun, InterpreterFromComspecGetsTheDeleteCommandUnexpanded) {
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(readFile(interpreter + ".args"), "/C|DEL TEMP$$$$|");
   EXPECT_EQ(readFile(interpreter + ".env"), board());
-  EXPECT_TRUE(exists(inBoard("TEMP$$$$")));  // this interpreter deletes nothing, and nothing is reported
+  EXPECT_TRUE(exists(inBoard("TEMP$$$$")));        // this interpreter deletes nothing, and nothing is reported
   EXPECT_FALSE(exists(interpreter + ".sigpipe"));  // it starts with SIGPIPE as usual
 }
 
@@ -194,45 +192,45 @@ TEST_P(FailureReport, EndsTheRunWithTheExactReport) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailureReport,
-    ::testing::Values(
-        FailureCase{"MissingDirectory", [](const std::string& dir) { return dir + "/missing/"; },
-                    "Path not found in module KESTREL  at address 0007:0001", false, false},
-        FailureCase{"FileAsDirectory",
-                    [](const std::string& dir) {
-                      writeFile(dir + "/plain", "");
-                      return dir + "/plain/";
-                    },
-                    "Path not found in module KESTREL  at address 0007:0001", false, false},
-        FailureCase{"NameComponentTooLong",
-                    [](const std::string& dir) { return dir + "/" + std::string(256, 'n') + "/"; },
-                    "Bad file name in module KESTREL  at address 0007:0001", false, false},
-        FailureCase{"ControlFileIsADirectory",
-                    [](const std::string& dir) {
-                      std::filesystem::create_directory(dir + "/FLSEARCH.CTL");
-                      return dir + "/";
-                    },
-                    "Path/File access error in module KESTREL  at address 0007:0001", false, false},
-        FailureCase{"ControlFileOnAFullDisk",
-                    [](const std::string& dir) {
-                      std::string areas;
-                      for (int area = 1; area <= 20; ++area) areas += areaRecord("Area", "C:\\FILES\\", 1);
-                      writeFile(dir + "/FILES.RA", areas);
-                      std::filesystem::create_symlink("/dev/full", dir + "/FLSEARCH.CTL");
-                      return dir + "/";
-                    },
-                    "Disk full in module KESTREL  at address 0009:0002", false, false},
-        FailureCase{"AreaFileIsADirectory",
-                    [](const std::string& dir) {
-                      std::filesystem::create_directory(dir + "/FILES.RA");
-                      return dir + "/";
-                    },
-                    "Path/File access error in module KESTREL  at address 0009:0001", false, true},
-        FailureCase{"InterpreterCannotStart",
-                    [](const std::string& dir) {
-                      writeFile(dir + "/FILES.RA", areaRecord("One", "", 1));
-                      return dir + "/";
-                    },
-                    "Illegal function call in module KESTREL  at address 000D:0001", true, false}),
+    ::testing::Values(FailureCase{"MissingDirectory", [](const std::string& dir) { return dir + "/missing/"; },
+                                  "Path not found in module KESTREL  at address 0007:0001", false, false},
+                      FailureCase{"FileAsDirectory",
+                                  [](const std::string& dir) {
+                                    writeFile(dir + "/plain", "");
+                                    return dir + "/plain/";
+                                  },
+                                  "Path not found in module KESTREL  at address 0007:0001", false, false},
+                      FailureCase{"NameComponentTooLong",
+                                  [](const std::string& dir) { return dir + "/" + std::string(256, 'n') + "/"; },
+                                  "Bad file name in module KESTREL  at address 0007:0001", false, false},
+                      FailureCase{"ControlFileIsADirectory",
+                                  [](const std::string& dir) {
+                                    std::filesystem::create_directory(dir + "/FLSEARCH.CTL");
+                                    return dir + "/";
+                                  },
+                                  "Path/File access error in module KESTREL  at address 0007:0001", false, false},
+                      FailureCase{"ControlFileOnAFullDisk",
+                                  [](const std::string& dir) {
+                                    std::string areas;
+                                    for (int area = 1; area <= 20; ++area)
+                                      areas += areaRecord("Area", "C:\\FILES\\", 1);
+                                    writeFile(dir + "/FILES.RA", areas);
+                                    std::filesystem::create_symlink("/dev/full", dir + "/FLSEARCH.CTL");
+                                    return dir + "/";
+                                  },
+                                  "Disk full in module KESTREL  at address 0009:0002", false, false},
+                      FailureCase{"AreaFileIsADirectory",
+                                  [](const std::string& dir) {
+                                    std::filesystem::create_directory(dir + "/FILES.RA");
+                                    return dir + "/";
+                                  },
+                                  "Path/File access error in module KESTREL  at address 0009:0001", false, true},
+                      FailureCase{"InterpreterCannotStart",
+                                  [](const std::string& dir) {
+                                    writeFile(dir + "/FILES.RA", areaRecord("One", "", 1));
+                                    return dir + "/";
+                                  },
+                                  "Illegal function call in module KESTREL  at address 000D:0001", true, false}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.title); });
 
 TEST_F(WholeRun, FailureAfterConversionKeepsTheWholeControlFile) {

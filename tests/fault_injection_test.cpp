@@ -38,8 +38,8 @@ class NoKeyboard : public Keyboard {
 };
 
 std::size_t openDescriptors() {
-  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                                std::filesystem::directory_iterator()));
+  return static_cast<std::size_t>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
 }
 
 struct Outcome {
@@ -160,8 +160,7 @@ TEST_P(FaultInjection, EveryFailingCallEndsInTheExactReport) {
   ASSERT_EQ(reference.status, kExitConverted);
   const ControlFileParts parts = split(reference.control);
   ASSERT_EQ(parts.trailer, "; End of Conversion\r\n");
-  const std::regex report(
-      "\r\n(.*) in module KESTREL  at address ([0-9A-F]{4}:[0-9A-F]{4})\r\n$");
+  const std::regex report("\r\n(.*) in module KESTREL  at address ([0-9A-F]{4}:[0-9A-F]{4})\r\n$");
 
   for (std::size_t failing = 1; failing <= reference.calls.size(); ++failing) {
     const Outcome outcome = convert(comspec, static_cast<int>(failing), error);

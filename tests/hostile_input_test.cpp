@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SpecialCase{"Fifo", [](const std::string& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }, 1,
                     "Path/File access error in module KESTREL  at address 0009:0001"},
-        SpecialCase{"DevZero", [](const std::string& name) { std::filesystem::create_symlink("/dev/zero", name); },
-                    0, ""},
+        SpecialCase{"DevZero", [](const std::string& name) { std::filesystem::create_symlink("/dev/zero", name); }, 0,
+                    ""},
         SpecialCase{"DevUrandom",
                     [](const std::string& name) { std::filesystem::create_symlink("/dev/urandom", name); }, 0, ""},
         SpecialCase{"DanglingLink",
@@ -171,15 +171,14 @@ TEST_P(RaValue, IsUsedAsItStands) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, RaValue,
-    ::testing::Values(RaCase{"WithSpaces", "my board", "my board/", 0, ""},
-                      RaCase{"TrailingSpaces", "board  ", "board  /", 0, ""},
-                      RaCase{"Relative", "sub/dir", "sub/dir/", 0, ""},
-                      RaCase{"PrefixOfAName", "", "pre", 0, ""},
-                      RaCase{"VeryLong", "", std::string(10000, 'r') + "/", 1,
-                             "Bad file name in module KESTREL  at address 0007:0001"}),
-    [](const ::testing::TestParamInfo<RaCase>& param) { return std::string(param.param.title); });
+INSTANTIATE_TEST_SUITE_P(Values, RaValue,
+                         ::testing::Values(RaCase{"WithSpaces", "my board", "my board/", 0, ""},
+                                           RaCase{"TrailingSpaces", "board  ", "board  /", 0, ""},
+                                           RaCase{"Relative", "sub/dir", "sub/dir/", 0, ""},
+                                           RaCase{"PrefixOfAName", "", "pre", 0, ""},
+                                           RaCase{"VeryLong", "", std::string(10000, 'r') + "/", 1,
+                                                  "Bad file name in module KESTREL  at address 0007:0001"}),
+                         [](const ::testing::TestParamInfo<RaCase>& param) { return std::string(param.param.title); });
 
 }  // namespace
 }  // namespace kestrel

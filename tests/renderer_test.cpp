@@ -59,7 +59,7 @@ TEST(Renderer, MapsIbmColoursToTheirSgrCodes) {
     int foreground, background;
     const char* sgr;
   };
-  const Case cases[] = {{1, 0, "34"}, {3, 0, "36"}, {4, 0, "31"}, {6, 0, "33"}, {11, 0, "96"},
+  const Case cases[] = {{1, 0, "34"},  {3, 0, "36"},  {4, 0, "31"},  {6, 0, "33"},    {11, 0, "96"},
                         {12, 0, "91"}, {13, 0, "95"}, {14, 0, "93"}, {2, 4, "32;41"}, {2, 0, "40"}};
   ScreenModel model;
   Renderer renderer;

@@ -41,16 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CursorCase{"TabPastTheLastStopEndsTheLine", 3, 75, "\t", 4, 1},
                       CursorCase{"LineFeed", 5, 30, "\n", 6, 1},
                       CursorCase{"CarriageReturnAlsoEndsTheLine", 5, 30, "\r", 6, 1},
-                      CursorCase{"CrLfIsTwoLineEnds", 5, 30, "\r\n", 7, 1},
-                      CursorCase{"Home", 12, 40, "\x0B", 1, 1},
-                      CursorCase{"Right", 4, 4, "\x1C", 4, 5},
-                      CursorCase{"RightStopsAtColumn80", 4, 80, "\x1C", 4, 80},
-                      CursorCase{"Left", 4, 4, "\x1D", 4, 3},
-                      CursorCase{"LeftStopsAtColumn1", 4, 1, "\x1D", 4, 1},
-                      CursorCase{"Up", 4, 4, "\x1E", 3, 4},
-                      CursorCase{"UpStopsAtRow1", 1, 4, "\x1E", 1, 4},
-                      CursorCase{"Down", 4, 4, "\x1F", 5, 4},
-                      CursorCase{"DownStopsAtRow25", 25, 4, "\x1F", 25, 4},
+                      CursorCase{"CrLfIsTwoLineEnds", 5, 30, "\r\n", 7, 1}, CursorCase{"Home", 12, 40, "\x0B", 1, 1},
+                      CursorCase{"Right", 4, 4, "\x1C", 4, 5}, CursorCase{"RightStopsAtColumn80", 4, 80, "\x1C", 4, 80},
+                      CursorCase{"Left", 4, 4, "\x1D", 4, 3}, CursorCase{"LeftStopsAtColumn1", 4, 1, "\x1D", 4, 1},
+                      CursorCase{"Up", 4, 4, "\x1E", 3, 4}, CursorCase{"UpStopsAtRow1", 1, 4, "\x1E", 1, 4},
+                      CursorCase{"Down", 4, 4, "\x1F", 5, 4}, CursorCase{"DownStopsAtRow25", 25, 4, "\x1F", 25, 4},
                       CursorCase{"Bell", 4, 4, "\x07", 4, 4}),
     [](const ::testing::TestParamInfo<CursorCase>& param) { return std::string(param.param.title); });
 
@@ -58,8 +53,8 @@ TEST(ScreenModel, EveryOtherByteShowsAsItsGlyph) {
   ScreenModel screen;
   std::string all;
   for (int byte = 0; byte < 256; ++byte) {
-    const bool acts = byte == 0x07 || byte == 0x09 || byte == 0x0A || byte == 0x0B || byte == 0x0C ||
-                      byte == 0x0D || (byte >= 0x1C && byte <= 0x1F);
+    const bool acts = byte == 0x07 || byte == 0x09 || byte == 0x0A || byte == 0x0B || byte == 0x0C || byte == 0x0D ||
+                      (byte >= 0x1C && byte <= 0x1F);
     if (!acts) all += static_cast<char>(byte);
   }
   screen.write(all);  // 246 bytes: rows 1-3 and part of row 4

@@ -128,7 +128,8 @@ class TmuxPane {
 
 std::string textAt(const std::vector<ShownRow>& rows, int row, int column, std::size_t length) {
   std::string text;
-  for (std::size_t i = 0; i < length; ++i) text += rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1) + i].glyph;
+  for (std::size_t i = 0; i < length; ++i)
+    text += rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1) + i].glyph;
   return text;
 }
 

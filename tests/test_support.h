@@ -46,7 +46,6 @@ ProgramResult runCommand(const std::vector<std::string>& command, const std::str
 
 // The built program with standard input and output a pseudo-terminal of 80 x 25 that is the program's
 // controlling terminal; `output` is everything the program sent to it.
-ProgramResult runProgramInTerminal(const std::string& directory,
-                                   const std::map<std::string, std::string>& environment);
+ProgramResult runProgramInTerminal(const std::string& directory, const std::map<std::string, std::string>& environment);
 
 }  // namespace kestrel::testing

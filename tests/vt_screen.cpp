@@ -32,9 +32,7 @@ int colourFromSgr(int code, bool& bright) {
 
 }  // namespace
 
-VtScreen::VtScreen(int rows, int columns) : rows_(rows), columns_(columns) {
-  cells_.fill(Cell{' ', 0x07});
-}
+VtScreen::VtScreen(int rows, int columns) : rows_(rows), columns_(columns) { cells_.fill(Cell{' ', 0x07}); }
 
 void VtScreen::put(std::uint8_t character) {
   if (pendingWrap_) {

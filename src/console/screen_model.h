@@ -19,7 +19,7 @@ class ScreenModel {
  public:
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
-  static constexpr int kScrollRows = 24;  // rows 1-24 scroll; row 25 never does
+  static constexpr int kScrollRows = 24;                 // rows 1-24 scroll; row 25 never does
   static constexpr std::uint8_t kStartAttribute = 0x07;  // light grey on black
 
   ScreenModel() { cells_.fill(Cell{' ', kStartAttribute}); }

@@ -29,8 +29,8 @@ class WindowsCalls final : public SystemCalls {
         disposition = CREATE_ALWAYS;
         break;
     }
-    const HANDLE file = ::CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = ::CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return lastError();
     return {reinterpret_cast<std::intptr_t>(file), 0};
   }
@@ -43,8 +43,7 @@ class WindowsCalls final : public SystemCalls {
       at.Offset = static_cast<DWORD>(position & 0xFFFFFFFFu);
       at.OffsetHigh = static_cast<DWORD>(position >> 32);
       DWORD got = 0;
-      if (!::ReadFile(handleOf(file), buffer.data() + filled, static_cast<DWORD>(buffer.size() - filled), &got,
-                      &at)) {
+      if (!::ReadFile(handleOf(file), buffer.data() + filled, static_cast<DWORD>(buffer.size() - filled), &got, &at)) {
         if (::GetLastError() == ERROR_HANDLE_EOF) break;
         return lastError();
       }
@@ -79,8 +78,8 @@ class WindowsCalls final : public SystemCalls {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &process)) {
+    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process)) {
       return lastError();
     }
     ::WaitForSingleObject(process.hProcess, INFINITE);

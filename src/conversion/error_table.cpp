@@ -109,7 +109,7 @@ constexpr Row kRows[] = {
     {kInterpreter, E2BIG, "Out of memory"},   // no room for the environment it inherits
 
     // The name itself.
-    {kOpen, ENOENT, "Path not found"},  // a missing file is created, so this is a missing directory
+    {kOpen, ENOENT, "Path not found"},   // a missing file is created, so this is a missing directory
     {kOpen, ENOTDIR, "Path not found"},  // a regular file where a directory should be
     {kOpen, ELOOP, "Path not found"},    // symbolic links that lead nowhere
     {kOpen, ENAMETOOLONG, "Bad file name"},

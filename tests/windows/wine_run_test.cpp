@@ -31,8 +31,8 @@ testing::ProgramResult runWindows(const std::string& directory, const std::strin
   if (!ra.empty()) environment["RA"] = windowsPath(ra);
   if (comspec.empty()) return testing::runCommand({KESTREL_WINE, KESTREL_WINDOWS_PROGRAM}, directory, environment);
   return testing::runCommand(
-      {KESTREL_WINE, "cmd", "/c", "set ComSpec=" + comspec + "&& " + windowsPath(KESTREL_WINDOWS_PROGRAM)},
-      directory, environment);
+      {KESTREL_WINE, "cmd", "/c", "set ComSpec=" + comspec + "&& " + windowsPath(KESTREL_WINDOWS_PROGRAM)}, directory,
+      environment);
 }
 
 testing::ProgramResult runHere(const std::string& directory, const std::string& ra) {
