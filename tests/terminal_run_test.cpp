@@ -215,7 +215,7 @@ TEST_F(TerminalRun, AdviceStandsInLightRedOnRows8And9) {
 TEST_F(TerminalRun, FailureReportWaitsForAKeyAndRestoresTheTerminal) {
   const std::string before = dir_.prefix() + "modes.before";
   const std::string after = dir_.prefix() + "modes.after";
-  TmuxPane pane("stty -g > " + before + "; sleep 0.5; " + kestrel(dir_.prefix() + "missing/") +
+  TmuxPane pane("stty -g > " + before + "; sleep 1; " + kestrel(dir_.prefix() + "missing/") +
                 "; status=$?; stty -g > " + after + "; (exit $status)");
   pane.tmux("send-keys abc");  // typed ahead: discarded, not taken as the answer
   ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
