@@ -15,6 +15,8 @@ echo "=== test suite"
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+# The benchmark is not run here (it measures, and speed is judged by no test), but it must still build.
+for program in bench/baseline.c bench/make_board.c; do cc -O2 -Wall -Wextra -Werror -fsyntax-only "$program"; done
 
 echo "=== test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan
