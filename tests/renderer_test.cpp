@@ -54,30 +54,34 @@ TEST(Renderer, SendsOnlyTheCellsThatChanged) {
   EXPECT_EQ(out, "");
 }
 
-TEST(Renderer, MapsIbmColoursToTheirSgrCodes) {
-  struct Case {
-    int foreground, background;
-    const char* sgr;
-  };
-  const Case cases[] = {{1, 0, "34"},  {3, 0, "36"},  {4, 0, "31"},  {6, 0, "33"},    {11, 0, "96"},
-                        {12, 0, "91"}, {13, 0, "95"}, {14, 0, "93"}, {2, 4, "32;41"}, {2, 0, "40"}};
+struct ColourCase {
+  int foreground, background;
+  const char* sgr;  // what changes from light grey on black
+};
+
+class RendererColour : public ::testing::TestWithParam<ColourCase> {};
+
+// The IBM PC's order is not ANSI's: blue and red, cyan and brown trade places.
+TEST_P(RendererColour, MapsTheIbmColourToItsSgrCode) {
   ScreenModel model;
   Renderer renderer;
   std::string out;
-  model.setColour(2, 4);
+  model.clear();
+  renderer.render(model, out);
+  out.clear();
+  model.setColour(GetParam().foreground, GetParam().background);
   model.write("x");
   renderer.render(model, out);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.sgr);
-    model.moveTo(1, 1);
-    model.setColour(c.foreground, c.background);
-    model.write("x");
-    out.clear();
-    renderer.render(model, out);
-    if (c.foreground == 2 && c.background == 4) continue;  // the colour it already had
-    EXPECT_NE(out.find(std::string("\x1b[") + c.sgr + "m"), std::string::npos) << out;
-  }
+  EXPECT_EQ(out, std::string("\x1b[") + GetParam().sgr + "mx");
 }
+
+INSTANTIATE_TEST_SUITE_P(Colours, RendererColour,
+                         ::testing::Values(ColourCase{1, 0, "34"}, ColourCase{3, 0, "36"}, ColourCase{4, 0, "31"},
+                                           ColourCase{6, 0, "33"}, ColourCase{8, 0, "90"}, ColourCase{11, 0, "96"},
+                                           ColourCase{12, 0, "91"}, ColourCase{13, 0, "95"},
+                                           ColourCase{14, 0, "93"}, ColourCase{15, 0, "97"},
+                                           ColourCase{7, 1, "44"}, ColourCase{7, 4, "41"},
+                                           ColourCase{2, 6, "32;43"}));
 
 TEST(Renderer, TerminalShowsEveryByteAsItsGlyphAndNothingElse) {
   ScreenModel model;
