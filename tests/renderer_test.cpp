@@ -23,6 +23,13 @@ void expectTerminalShowsModel(const VtScreen& terminal, const ScreenModel& model
   EXPECT_EQ(terminal.cursorColumn(), model.cursorColumn());
 }
 
+// The bytes of one frame.
+std::string frame(ScreenModel& model, Renderer& renderer) {
+  std::string out;
+  renderer.render(model, out);
+  return out;
+}
+
 TEST(Renderer, FirstClearIsOneEraseInTheClearColours) {
   ScreenModel model;
   Renderer renderer;
@@ -35,23 +42,16 @@ TEST(Renderer, FirstClearIsOneEraseInTheClearColours) {
 TEST(Renderer, SendsOnlyTheCellsThatChanged) {
   ScreenModel model;
   Renderer renderer;
-  std::string out;
   model.clear();
-  renderer.render(model, out);
-  out.clear();
+  frame(model, renderer);
   model.moveTo(10, 24);
   model.setColour(12, 0);
   model.write("Games");
-  renderer.render(model, out);
-  EXPECT_EQ(out, "\x1b[10;24H\x1b[91mGames");
-  out.clear();
+  EXPECT_EQ(frame(model, renderer), "\x1b[10;24H\x1b[91mGames");
   model.moveTo(10, 24);
   model.write("Gamma");  // two cells differ
-  renderer.render(model, out);
-  EXPECT_EQ(out, "\x1b[10;27Hma");  // and the cursor is where the model has it
-  out.clear();
-  renderer.render(model, out);
-  EXPECT_EQ(out, "");
+  EXPECT_EQ(frame(model, renderer), "\x1b[10;27Hma");  // and the cursor is where the model has it
+  EXPECT_EQ(frame(model, renderer), "");
 }
 
 struct ColourCase {
@@ -65,14 +65,11 @@ class RendererColour : public ::testing::TestWithParam<ColourCase> {};
 TEST_P(RendererColour, MapsTheIbmColourToItsSgrCode) {
   ScreenModel model;
   Renderer renderer;
-  std::string out;
   model.clear();
-  renderer.render(model, out);
-  out.clear();
+  frame(model, renderer);
   model.setColour(GetParam().foreground, GetParam().background);
   model.write("x");
-  renderer.render(model, out);
-  EXPECT_EQ(out, std::string("\x1b[") + GetParam().sgr + "mx");
+  EXPECT_EQ(frame(model, renderer), std::string("\x1b[") + GetParam().sgr + "mx");
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, RendererColour,
