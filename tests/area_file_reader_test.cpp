@@ -175,7 +175,7 @@ TEST_F(AreaFileReaderFile, MissingFileIsCreatedEmptyAndHoldsNoArea) {
 TEST_F(AreaFileReaderFile, RefusedAccessFallsBackToWriteOnlyThenReadOnly) {
   testing::writeFile(dir_.prefix() + "FILES.RA", areaRecord("Only", "", 1));
   calls_.failWith([](const std::string& call) {
-    return call == "open FILES.RA readWrite" || call == "open FILES.RA writeOnly" ? EACCES : 0;
+    return call == "open FILES.RA readWrite" || call == "open FILES.RA writeOnly" ? ErrorClass::accessRefused : ErrorClass::none;
   });
   reader_.open(dir_.prefix());
   EXPECT_EQ(readArea(1).name, "Only");

@@ -1,4 +1,4 @@
-#include "console/command_interpreter.h"
+#include "conversion/command_interpreter.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ class InterpreterChoice : public ::testing::TestWithParam<InterpreterCase> {};
 TEST_P(InterpreterChoice, StartsTheNamedProgramOrDeletesItself) {
   testing::ScriptedCalls calls;
   for (const auto& [name, value] : GetParam().environment) calls.setEnvironment(name, value);
-  calls.failWith([](const std::string& call) { return call.rfind("run", 0) == 0 ? ENOENT : 0; });
+  calls.failWith([](const std::string& call) { return call.rfind("run", 0) == 0 ? ErrorClass::missingFile : ErrorClass::none; });
   CommandInterpreter(calls).run(GetParam().command);
   EXPECT_EQ(calls.log(), GetParam().expectedCalls);
 }
@@ -44,13 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandInterpreter, ReportsAnInterpreterThatCannotStart) {
   testing::ScriptedCalls calls;
   calls.setEnvironment("COMSPEC", "/no/such/interpreter");
-  EXPECT_EQ(CommandInterpreter(calls).run("DEL X"), ENOENT);
+  EXPECT_EQ(CommandInterpreter(calls).run("DEL X"), ErrorClass::missingFile);
 }
 
 TEST(CommandInterpreter, BuiltInDeleteOfAMissingFileIsQuiet) {
   testing::TempDir dir;
   testing::ScriptedCalls calls;
-  EXPECT_EQ(CommandInterpreter(calls).run("DEL " + dir.prefix() + "missing"), 0);
+  EXPECT_EQ(CommandInterpreter(calls).run("DEL " + dir.prefix() + "missing"), ErrorClass::none);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ constexpr std::array<std::string_view, 3> kTitle = {"KESTREL v1.00 : title", "  
 
 struct LineCase {
   std::string path;
-  int security;
+  std::int16_t security;
   std::string name;
   std::string expected;
 };
@@ -113,7 +113,7 @@ TEST_F(ControlFileWriterFile, WritesThroughA512ByteBuffer) {
   writer_.open(dir_.prefix());
   std::string expected;
   for (int area = 1; area <= 40; ++area) {
-    writer_.writeArea("C:\\AREA", area, "Name");
+    writer_.writeArea("C:\\AREA", static_cast<std::int16_t>(area), "Name");
     const std::string digits = std::to_string(area);
     expected += "C:\\AREA" + std::string(15, ' ') + " " + digits + std::string(9 - digits.size(), ' ') + "Name\r\n";
   }
@@ -132,7 +132,7 @@ TEST_F(ControlFileWriterFile, DiskFullWhenTheBufferCannotBeWritten) {
   writer_.open(dir_.prefix());
   writer_.writeHeader(kTitle);
   try {
-    for (int area = 1; area <= 200; ++area) writer_.writeArea("C:\\AREA", area, "Name");
+    for (int area = 1; area <= 200; ++area) writer_.writeArea("C:\\AREA", static_cast<std::int16_t>(area), "Name");
     FAIL() << "no failure from a full disk";
   } catch (const RunFailure& failure) {
     EXPECT_STREQ(failure.what(), "Disk full");

@@ -1,18 +1,15 @@
 // Whole conversions in this process, with one system call of the run failing: every call in turn,
-// with each error of a table. Whatever fails, the run must end in the exact report the error table
-// gives, keep what the control file was handed, leave FILES.RA alone and leak no descriptor.
-#include <cerrno>
+// with each class of error. Whatever fails, the run must end in the report with the message the
+// table of failures gives for that step, keep what the control file was handed, leave FILES.RA alone
+// and leak no descriptor.
 #include <filesystem>
 #include <regex>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include "console/keyboard.h"
-#include "console/standard_streams.h"
 #include "console/stream_console.h"
 #include "conversion/conversion_run.h"
-#include "conversion/error_table.h"
+#include "platform/keyboard.h"
 #include "scripted_calls.h"
 #include "test_support.h"
 
@@ -65,7 +62,7 @@ std::string boardAreas() {
 }
 
 // One conversion in a fresh directory, which is the current directory for the scratch file.
-Outcome convert(const std::string& comspec, int failingCall, int error) {
+Outcome convert(const std::string& comspec, int failingCall, ErrorClass error) {
   TempDir dir;
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
@@ -78,7 +75,7 @@ Outcome convert(const std::string& comspec, int failingCall, int error) {
     calls.setEnvironment("RA", dir.prefix());
     if (!comspec.empty()) calls.setEnvironment("COMSPEC", comspec);
     int made = 0;
-    calls.failWith([&](const std::string&) { return ++made == failingCall ? error : 0; });
+    calls.failWith([&](const std::string&) { return ++made == failingCall ? error : ErrorClass::none; });
     StringSink sink;
     NoKeyboard keyboard;
     {
@@ -144,10 +141,36 @@ bool callBelongsTo(const std::string& call, Step step) {
   return false;
 }
 
+// One class of error and the message the report must give for it at each kind of step.
 struct ErrorCase {
   const char* name;
-  int error;
+  ErrorClass error;
+  const char* recordOpen;   // opening the scratch file or FILES.RA
+  const char* create;       // creating either when it is missing
+  const char* controlOpen;  // opening the control file
+  const char* access;       // reading an area, closing the scratch file or FILES.RA
+  const char* write;        // writing the control file, its close included
+  const char* interpreter;  // starting the command interpreter
 };
+
+const char* expectedMessage(const ErrorCase& c, Step step) {
+  switch (step) {
+    case Step::openScratchFile:
+    case Step::openAreaFile: return c.recordOpen;
+    case Step::createScratchFile:
+    case Step::createAreaFile: return c.create;
+    case Step::openControlFile: return c.controlOpen;
+    case Step::readArea:
+    case Step::closeAreaFile:
+    case Step::closeScratchFile: return c.access;
+    case Step::writeHeader:
+    case Step::writeArea:
+    case Step::writeTrailer:
+    case Step::closeControlFile: return c.write;
+    case Step::startInterpreter: return c.interpreter;
+  }
+  return "";
+}
 
 std::ostream& operator<<(std::ostream& out, const ErrorCase& c) { return out << c.name; }
 
@@ -155,8 +178,9 @@ class FaultInjection : public ::testing::TestWithParam<std::tuple<const char*, E
 
 TEST_P(FaultInjection, EveryFailingCallEndsInTheExactReport) {
   const std::string comspec = std::get<0>(GetParam());
-  const int error = std::get<1>(GetParam()).error;
-  const Outcome reference = convert(comspec, 0, 0);
+  const ErrorCase& errorCase = std::get<1>(GetParam());
+  const ErrorClass error = errorCase.error;
+  const Outcome reference = convert(comspec, 0, ErrorClass::none);
   ASSERT_EQ(reference.status, kExitConverted);
   const ControlFileParts parts = split(reference.control);
   ASSERT_EQ(parts.trailer, "; End of Conversion\r\n");
@@ -183,7 +207,7 @@ TEST_P(FaultInjection, EveryFailingCallEndsInTheExactReport) {
     }
     EXPECT_TRUE(outcome.scratchExists || step == Step::openScratchFile || step == Step::createScratchFile);
     if (callBelongsTo(call, step)) {
-      EXPECT_EQ(match[1], failureMessage(step, error)) << "at " << match[2];
+      EXPECT_EQ(match[1], expectedMessage(errorCase, step)) << "at " << match[2];
     } else {
       // A later step failed through the first one's answer: a write-only area file cannot be read.
       EXPECT_EQ(step, Step::readArea) << match[1] << " at " << match[2];
@@ -212,15 +236,41 @@ TEST_P(FaultInjection, EveryFailingCallEndsInTheExactReport) {
   }
 }
 
+constexpr const char* kPathNotFound = "Path not found";
+constexpr const char* kAccessError = "Path/File access error";
+constexpr const char* kPermissionDenied = "Permission denied";
+constexpr const char* kTooManyFiles = "Too many files";
+constexpr const char* kIllegalFunctionCall = "Illegal function call";
+
 INSTANTIATE_TEST_SUITE_P(
     Errors, FaultInjection,
-    ::testing::Combine(::testing::Values("", "/bin/true"),
-                       ::testing::Values(ErrorCase{"ENOENT", ENOENT}, ErrorCase{"ENOTDIR", ENOTDIR},
-                                         ErrorCase{"EACCES", EACCES}, ErrorCase{"EROFS", EROFS},
-                                         ErrorCase{"ENOSPC", ENOSPC}, ErrorCase{"EIO", EIO},
-                                         ErrorCase{"EMFILE", EMFILE}, ErrorCase{"ENAMETOOLONG", ENAMETOOLONG},
-                                         ErrorCase{"EAGAIN", EAGAIN}, ErrorCase{"ENOMEM", ENOMEM},
-                                         ErrorCase{"ShortWrite", ScriptedCalls::kTakeHalf})),
+    ::testing::Combine(
+        ::testing::Values("", "/bin/true"),
+        ::testing::Values(
+            // name, class: record open, create, control file open, read or close, write, interpreter
+            ErrorCase{"MissingFile", ErrorClass::missingFile, kPathNotFound, kPathNotFound, kPathNotFound,
+                      kAccessError, kAccessError, kIllegalFunctionCall},
+            ErrorCase{"MissingPath", ErrorClass::missingPath, kPathNotFound, kPathNotFound, kPathNotFound,
+                      kAccessError, kAccessError, kIllegalFunctionCall},
+            ErrorCase{"BadName", ErrorClass::badName, "Bad file name", "Bad file name", "Bad file name",
+                      kAccessError, kAccessError, kIllegalFunctionCall},
+            ErrorCase{"SharingConflict", ErrorClass::sharingConflict, kPermissionDenied, kPermissionDenied,
+                      kPermissionDenied, kPermissionDenied, kPermissionDenied, kIllegalFunctionCall},
+            ErrorCase{"AccessRefused", ErrorClass::accessRefused, kAccessError, kAccessError, kAccessError,
+                      kAccessError, kAccessError, kIllegalFunctionCall},
+            ErrorCase{"WriteProtected", ErrorClass::writeProtected, kPermissionDenied, kPermissionDenied,
+                      kPermissionDenied, kPermissionDenied, kPermissionDenied, kIllegalFunctionCall},
+            ErrorCase{"DiskFull", ErrorClass::diskFull, kTooManyFiles, kTooManyFiles, kTooManyFiles,
+                      kAccessError, "Disk full", kIllegalFunctionCall},
+            ErrorCase{"TooManyOpenFiles", ErrorClass::tooManyOpenFiles, kTooManyFiles, kTooManyFiles,
+                      kTooManyFiles, kAccessError, kAccessError, kIllegalFunctionCall},
+            ErrorCase{"DeviceError", ErrorClass::deviceError, "Device I/O error", "Device I/O error",
+                      "Device I/O error", "Device I/O error", "Device I/O error", kIllegalFunctionCall},
+            ErrorCase{"NoDevice", ErrorClass::noDevice, "Device unavailable", "Device unavailable",
+                      "Device unavailable", "Device unavailable", "Device unavailable", kIllegalFunctionCall},
+            ErrorCase{"OutOfMemory", ErrorClass::outOfMemory, kAccessError, kAccessError, kTooManyFiles,
+                      kAccessError, kAccessError, "Out of memory"},
+            ErrorCase{"ShortWrite", ErrorClass::shortWrite, "", "", "", "", "Disk full", ""})),
     [](const ::testing::TestParamInfo<FaultInjection::ParamType>& param) {
       return std::string(std::get<0>(param.param)[0] == '\0' ? "BuiltInDelete" : "Comspec") + "_" +
              std::get<1>(param.param).name;

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "console/number_text.h"
 #include "conversion/conversion_run.h"
 #include "test_support.h"
 #include "vt_screen.h"
@@ -123,8 +122,10 @@ std::string everyByteBoard(std::string& expectedLines) {
     std::string shownName = name;
     for (char& c : shownName) c = c == ' ' ? '_' : c;
     if (path.back() == '\\') path.pop_back();
-    expectedLines += path + std::string(path.size() < 22 ? 22 - path.size() : 0, ' ') + numberText(area) +
-                     std::string(10 - numberText(area).size(), ' ') + shownName + "\r\n";
+    std::string number(1, ' ');
+    number.append(std::to_string(area));  // not " " + ...: GCC 12 at -O2 warns falsely (-Wrestrict)
+    expectedLines += path + std::string(path.size() < 22 ? 22 - path.size() : 0, ' ') + number +
+                     std::string(10 - number.size(), ' ') + shownName + "\r\n";
   }
   return areas;
 }

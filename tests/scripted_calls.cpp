@@ -18,32 +18,32 @@ std::string baseName(const std::string& name) { return name.substr(name.find_las
 
 }  // namespace
 
-int ScriptedCalls::fault(std::string call) {
+ErrorClass ScriptedCalls::fault(std::string call) {
   log_.push_back(std::move(call));
-  const int error = fault_ ? fault_(log_.back()) : 0;
+  const ErrorClass error = fault_ ? fault_(log_.back()) : ErrorClass::none;
   // Only a write can take part of its bytes.
-  return error == kTakeHalf && log_.back().rfind("write", 0) != 0 ? 0 : error;
+  return error == ErrorClass::shortWrite && log_.back().rfind("write", 0) != 0 ? ErrorClass::none : error;
 }
 
 CallResult ScriptedCalls::open(const std::string& name, OpenMode mode) {
-  if (const int error = fault("open " + baseName(name) + " " + modeName(mode))) return {0, error};
+  if (const ErrorClass error = fault("open " + baseName(name) + " " + modeName(mode)); error != ErrorClass::none) return {0, error};
   return platformCalls().open(name, mode);
 }
 
 CallResult ScriptedCalls::readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) {
-  if (const int error = fault("read " + std::to_string(offset))) return {0, error};
+  if (const ErrorClass error = fault("read " + std::to_string(offset)); error != ErrorClass::none) return {0, error};
   return platformCalls().readAt(file, offset, buffer);
 }
 
 CallResult ScriptedCalls::write(FileHandle file, std::span<const std::byte> bytes) {
-  const int error = fault("write " + std::to_string(bytes.size()));
-  if (error == kTakeHalf) return platformCalls().write(file, bytes.first(bytes.size() / 2));
-  if (error != 0) return {0, error};
+  const ErrorClass error = fault("write " + std::to_string(bytes.size()));
+  if (error == ErrorClass::shortWrite) return platformCalls().write(file, bytes.first(bytes.size() / 2));
+  if (error != ErrorClass::none) return {0, error};
   return platformCalls().write(file, bytes);
 }
 
 CallResult ScriptedCalls::close(FileHandle file) {
-  if (const int error = fault("close")) {
+  if (const ErrorClass error = fault("close"); error != ErrorClass::none) {
     platformCalls().close(file);  // a failed close still gives the descriptor back
     return {0, error};
   }
@@ -51,14 +51,14 @@ CallResult ScriptedCalls::close(FileHandle file) {
 }
 
 CallResult ScriptedCalls::remove(const std::string& name) {
-  if (const int error = fault("remove " + baseName(name))) return {0, error};
+  if (const ErrorClass error = fault("remove " + baseName(name)); error != ErrorClass::none) return {0, error};
   return platformCalls().remove(name);
 }
 
 CallResult ScriptedCalls::runProgram(const std::string& program, const std::vector<std::string>& arguments) {
   std::string call = "run " + program;
   for (const std::string& argument : arguments) call += " [" + argument + "]";
-  if (const int error = fault(call)) return {0, error};
+  if (const ErrorClass error = fault(call); error != ErrorClass::none) return {0, error};
   return platformCalls().runProgram(program, arguments);
 }
 

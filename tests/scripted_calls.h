@@ -7,16 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "console/system_calls.h"
+#include "platform/system_calls.h"
 
 namespace kestrel::testing {
 
 class ScriptedCalls : public SystemCalls {
  public:
-  // Given the log line of a call about to be made, answers the error it should fail with, or 0.
-  // kTakeHalf makes a write take only half of its bytes; other calls ignore it.
-  using Fault = std::function<int(const std::string& call)>;
-  static constexpr int kTakeHalf = -1;
+  // Given the log line of a call about to be made, answers the class it should fail with, or none.
+  // ErrorClass::shortWrite makes a write take only half of its bytes; other calls ignore it.
+  using Fault = std::function<ErrorClass(const std::string& call)>;
 
   void failWith(Fault fault) { fault_ = std::move(fault); }
   void setEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
@@ -31,7 +30,7 @@ class ScriptedCalls : public SystemCalls {
   std::string environmentValue(std::string_view name) override;
 
  private:
-  int fault(std::string call);
+  ErrorClass fault(std::string call);
 
   Fault fault_;
   std::vector<std::string> log_;

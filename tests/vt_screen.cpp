@@ -4,20 +4,17 @@
 #include <sstream>
 #include <vector>
 
-#include "console/code_page_437.h"
+#include "cp437_reference.h"
 
 namespace kestrel::testing {
 namespace {
 
-// UTF-8 glyph back to its code page 437 byte, built from the table under test's own output: a byte
-// whose glyph collides with another's shows up as a wrong cell in the tests.
+// UTF-8 glyph back to its code page 437 byte, from the tests' own reference of the code page.
 const std::map<std::string, std::uint8_t>& glyphBytes() {
   static const std::map<std::string, std::uint8_t> map = [] {
     std::map<std::string, std::uint8_t> built;
     for (int byte = 255; byte >= 1; --byte) {  // 00 shows as a blank, the same glyph as 20
-      std::string glyph;
-      appendGlyph(glyph, static_cast<unsigned char>(byte));
-      built[glyph] = static_cast<std::uint8_t>(byte);
+      built[utf8(referenceGlyph(static_cast<std::uint8_t>(byte)))] = static_cast<std::uint8_t>(byte);
     }
     return built;
   }();

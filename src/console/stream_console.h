@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/standard_streams.h"
+#include "console/byte_sink.h"
 #include "console/text_console.h"
 
 namespace kestrel {

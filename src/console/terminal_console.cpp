@@ -2,9 +2,10 @@
 
 namespace kestrel {
 
-TerminalConsole::TerminalConsole(Terminal& terminal, ByteSink* redirectedText) : terminal_(terminal) {
+TerminalConsole::TerminalConsole(ByteSink& screen, int rows, int columns, ByteSink* redirectedText)
+    : screen_(screen) {
   if (redirectedText != nullptr) text_.emplace(*redirectedText);
-  renderer_.setTerminalSize(terminal.rows(), terminal.columns());
+  renderer_.setTerminalSize(rows, columns);
   lastPaint_ = std::chrono::steady_clock::now();
 }
 
@@ -37,7 +38,7 @@ void TerminalConsole::paintWhenDue() {
 
 void TerminalConsole::paint() {
   renderer_.render(model_, out_);
-  if (!out_.empty()) terminal_.send(out_);
+  if (!out_.empty()) screen_.put(out_);
   out_.clear();
   lastPaint_ = std::chrono::steady_clock::now();
 }

@@ -9,19 +9,19 @@
 #include <optional>
 #include <string>
 
+#include "console/byte_sink.h"
 #include "console/renderer.h"
 #include "console/screen_model.h"
-#include "console/standard_streams.h"
 #include "console/stream_console.h"
-#include "console/terminal.h"
 #include "console/text_console.h"
 
 namespace kestrel {
 
 class TerminalConsole : public TextConsole {
  public:
-  // `redirectedText`, when given, takes the text instead of the screen.
-  TerminalConsole(Terminal& terminal, ByteSink* redirectedText);
+  // `screen` is the terminal, of `rows` x `columns`; `redirectedText`, when given, takes the text
+  // instead of the screen.
+  TerminalConsole(ByteSink& screen, int rows, int columns, ByteSink* redirectedText);
   ~TerminalConsole() override { flush(); }
 
   void clear() override { model_.clear(); }
@@ -39,7 +39,7 @@ class TerminalConsole : public TextConsole {
   void paintWhenDue();
   void paint();
 
-  Terminal& terminal_;
+  ByteSink& screen_;
   std::optional<StreamConsole> text_;
   ScreenModel model_;
   Renderer renderer_;

@@ -20,9 +20,6 @@ inline constexpr int kYellow = 14;
 
 class TextConsole {
  public:
-  static constexpr int kRows = 25;
-  static constexpr int kColumns = 80;
-
   virtual ~TextConsole() = default;
 
   // Blanks every row in the current colours and puts the cursor at row 1, column 1.
@@ -39,9 +36,6 @@ class TextConsole {
   virtual void eraseToEndOfLine() = 0;
   // Sends out whatever is still held back.
   virtual void flush() = 0;
-
-  // The number text of `value`, one space, and a line end.
-  void writeNumberLine(int value);
 };
 
 }  // namespace kestrel

@@ -23,8 +23,8 @@
 #include <span>
 #include <string>
 
-#include "console/system_calls.h"
 #include "conversion/record_file.h"
+#include "platform/system_calls.h"
 
 namespace kestrel {
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/number_text.h"
-#include "conversion/error_table.h"
+#include "conversion/number_text.h"
 
 namespace kestrel {
 
@@ -26,7 +25,7 @@ void ControlFileWriter::writeHeader(std::span<const std::string_view, 3> titleLi
   writeLine(";", Step::writeHeader);
 }
 
-void ControlFileWriter::writeArea(std::string_view path, int security, std::string_view name) {
+void ControlFileWriter::writeArea(std::string_view path, std::int16_t security, std::string_view name) {
   const std::string number = numberText(security);
   std::string line(path);
   line.append(kPathColumns - std::min(kPathColumns, path.size()), ' ');
@@ -57,7 +56,7 @@ void ControlFileWriter::writeBuffer(Step step) {
   const CallResult put = calls_.write(file_, std::as_bytes(std::span(buffer_.data(), size)));
   if (put.failed() || static_cast<std::size_t>(put.value) < size) {
     writeFailed_ = true;
-    failAt(step, put.failed() ? put.error : kShortWrite);
+    failAt(step, put.failed() ? put.error : ErrorClass::shortWrite);
   }
 }
 

@@ -8,12 +8,13 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "console/system_calls.h"
 #include "conversion/run_failure.h"
+#include "platform/system_calls.h"
 
 namespace kestrel {
 
@@ -32,7 +33,7 @@ class ControlFileWriter {
   void open(const std::string& directoryPrefix);
   void writeHeader(std::span<const std::string_view, 3> titleLines);
   // `path` and `name` come already normalised.
-  void writeArea(std::string_view path, int security, std::string_view name);
+  void writeArea(std::string_view path, std::int16_t security, std::string_view name);
   void writeTrailer();
   // Writes out what is still buffered and closes the file; a write or close the system refuses is a
   // failure of the run.

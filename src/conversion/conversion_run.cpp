@@ -1,7 +1,7 @@
 #include "conversion/conversion_run.h"
 
-#include "console/command_interpreter.h"
-#include "console/number_text.h"
+#include "conversion/command_interpreter.h"
+#include "conversion/number_text.h"
 
 namespace kestrel {
 
@@ -28,7 +28,7 @@ ConversionRun::ConversionRun(TextConsole& console, SystemCalls& calls, Keyboard&
       calls_(calls),
       keyboard_(keyboard),
       // The scratch file is opened and closed but never read or written.
-      scratch_(calls, {Step::openScratchFile, Step::createScratchFile, Step::readArea, Step::closeScratchFile}),
+      scratch_(calls, {Step::openScratchFile, Step::createScratchFile, std::nullopt, Step::closeScratchFile}),
       writer_(calls),
       reader_(calls) {}
 
@@ -85,7 +85,8 @@ int ConversionRun::convert() {
   console_.writeLine("Conversion complete...");
 
   console_.flush();  // what the interpreter prints comes after the run's own text
-  if (const int error = CommandInterpreter(calls_).run(std::string("DEL ") + kScratchName); error != 0) {
+  if (const ErrorClass error = CommandInterpreter(calls_).run(std::string("DEL ") + kScratchName);
+      error != ErrorClass::none) {
     failAt(Step::startInterpreter, error);
   }
   return kExitConverted;
@@ -100,7 +101,7 @@ void ConversionRun::showArea(int areaNumber, const std::string& nameField, const
     console_.setColour(colour::kLightRed, colour::kBlack);
   };
   label(10, 1, "Area #");
-  console_.writeNumberLine(areaNumber);
+  writeNumberLine(areaNumber);
   label(10, 17, "Name : ");
   console_.writeLine(nameField);
   label(10, 60, "Security :");
@@ -111,6 +112,8 @@ void ConversionRun::showArea(int areaNumber, const std::string& nameField, const
   label(11, 17, "Path : ");
   console_.writeLine(pathField);
 }
+
+void ConversionRun::writeNumberLine(int value) { console_.writeLine(numberText(value) + " "); }
 
 void ConversionRun::closeFiles() {
   reader_.close();

@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/keyboard.h"
-#include "console/system_calls.h"
 #include "console/text_console.h"
 #include "conversion/area_file_reader.h"
 #include "conversion/control_file_writer.h"
 #include "conversion/record_file.h"
 #include "conversion/run_failure.h"
+#include "platform/keyboard.h"
+#include "platform/system_calls.h"
 
 namespace kestrel {
 
@@ -45,6 +45,8 @@ class ConversionRun {
   int convert();
   void showArea(int areaNumber, const std::string& nameField, const std::string& pathField,
                 const std::string& security);
+  // The number text of `value`, one space, and a line end.
+  void writeNumberLine(int value);
   void closeFiles();
   void reportFailure(const RunFailure& failure);
   bool fileExists(const std::string& name);

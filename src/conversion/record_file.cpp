@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
-#include "conversion/error_table.h"
-
 namespace kestrel {
+namespace {
+
+// The answers to one way of opening a file that make opening for record access try the next way.
+bool isAccessRefusal(ErrorClass error) {
+  return error == ErrorClass::accessRefused || error == ErrorClass::sharingConflict ||
+         error == ErrorClass::writeProtected;
+}
+
+}  // namespace
 
 CallResult RecordFile::openWithFallbacks(const std::string& name) {
   CallResult opened = calls_.open(name, OpenMode::readWrite);
@@ -15,7 +22,7 @@ CallResult RecordFile::openWithFallbacks(const std::string& name) {
 
 void RecordFile::open(const std::string& name) {
   CallResult opened = openWithFallbacks(name);
-  if (opened.failed() && isMissingFile(opened.error)) {
+  if (opened.error == ErrorClass::missingFile) {
     const CallResult created = calls_.open(name, OpenMode::create);
     if (created.failed()) failAt(steps_.create, created.error);
     if (const CallResult closed = calls_.close(static_cast<FileHandle>(created.value)); closed.failed()) {
@@ -29,7 +36,7 @@ void RecordFile::open(const std::string& name) {
 
 void RecordFile::read(std::uint64_t index, std::span<std::byte> record) {
   const CallResult got = calls_.readAt(file_, index * record.size(), record);
-  if (got.failed()) failAt(steps_.read, got.error);
+  if (got.failed()) failAt(steps_.read.value(), got.error);
   std::fill(record.begin() + static_cast<std::ptrdiff_t>(got.value), record.end(), std::byte{0});
 }
 

@@ -3,21 +3,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
-#include "console/system_calls.h"
 #include "conversion/run_failure.h"
+#include "platform/system_calls.h"
 
 namespace kestrel {
 
 class RecordFile {
  public:
-  // The steps that stand for this file in a failure report.
+  // The steps that stand for this file in a failure report; a file that is never read has no read step.
   struct Steps {
     Step open;
     Step create;
-    Step read;
+    std::optional<Step> read;
     Step close;
   };
 

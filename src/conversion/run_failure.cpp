@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "conversion/error_table.h"
+#include "conversion/failure_messages.h"
 
 namespace kestrel {
 
@@ -19,6 +19,6 @@ std::string RunFailure::location() const {
   return text;
 }
 
-void failAt(Step step, int error) { throw RunFailure(failureMessage(step, error), step); }
+void failAt(Step step, ErrorClass error) { throw RunFailure(failureMessage(step, error), step); }
 
 }  // namespace kestrel

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/error_class.h"
+
 namespace kestrel {
 
 // The steps that can fail. The high byte is the run's step number and the low byte the operation within
@@ -38,7 +40,7 @@ class RunFailure : public std::runtime_error {
   Step step_;
 };
 
-// Throws the failure that the error table gives for `error` (an error number of the system) at `step`.
-[[noreturn]] void failAt(Step step, int error);
+// Throws the failure with the message that the failure messages give for `error` at `step`.
+[[noreturn]] void failAt(Step step, ErrorClass error);
 
 }  // namespace kestrel

@@ -1,7 +1,6 @@
 // Feeds arbitrary bytes to a whole conversion as FILES.RA, with the files kept in memory, and checks
 // what must hold for any board: the control file is its header, one correctly laid out line per area
 // up to the first empty name or the 200th area, and its trailer; the run succeeds; no file stays open.
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,12 +8,11 @@
 #include <map>
 #include <string>
 
-#include "console/keyboard.h"
-#include "console/number_text.h"
-#include "console/standard_streams.h"
+#include "console/byte_sink.h"
 #include "console/stream_console.h"
-#include "console/system_calls.h"
 #include "conversion/conversion_run.h"
+#include "platform/keyboard.h"
+#include "platform/system_calls.h"
 
 namespace kestrel {
 namespace {
@@ -27,26 +25,26 @@ class MemoryCalls final : public SystemCalls {
   CallResult open(const std::string& name, OpenMode mode) override {
     if (mode == OpenMode::replace) files[name].clear();
     if (mode == OpenMode::create) files.try_emplace(name);
-    if (files.count(name) == 0) return {0, ENOENT};
+    if (files.count(name) == 0) return {0, ErrorClass::missingFile};
     handles[next_] = name;
-    return {next_++, 0};
+    return {next_++, ErrorClass::none};
   }
   CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override {
     const std::string& bytes = files.at(handles.at(file));
-    if (offset >= bytes.size()) return {0, 0};
+    if (offset >= bytes.size()) return {0, ErrorClass::none};
     const std::size_t count = std::min<std::size_t>(buffer.size(), bytes.size() - offset);
     std::memcpy(buffer.data(), bytes.data() + offset, count);
-    return {static_cast<std::int64_t>(count), 0};
+    return {static_cast<std::int64_t>(count), ErrorClass::none};
   }
   CallResult write(FileHandle file, std::span<const std::byte> bytes) override {
     files.at(handles.at(file)).append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return {static_cast<std::int64_t>(bytes.size()), 0};
+    return {static_cast<std::int64_t>(bytes.size()), ErrorClass::none};
   }
-  CallResult close(FileHandle file) override { return handles.erase(file) == 1 ? CallResult{} : CallResult{0, EBADF}; }
+  CallResult close(FileHandle file) override { return handles.erase(file) == 1 ? CallResult{} : CallResult{0, ErrorClass::other}; }
   CallResult remove(const std::string& name) override {
-    return files.erase(name) == 1 ? CallResult{} : CallResult{0, ENOENT};
+    return files.erase(name) == 1 ? CallResult{} : CallResult{0, ErrorClass::missingFile};
   }
-  CallResult runProgram(const std::string&, const std::vector<std::string>&) override { return {0, ENOENT}; }
+  CallResult runProgram(const std::string&, const std::vector<std::string>&) override { return {0, ErrorClass::missingFile}; }
   std::string environmentValue(std::string_view name) override { return name == "RA" ? "B:" : ""; }
 
  private:
@@ -78,7 +76,8 @@ std::string expectedControlFile(const std::uint8_t* data, std::size_t size) {
     if (name.empty()) break;
     for (char& c : name) c = c == ' ' ? '_' : c;
     if (!path.empty() && path.back() == '\\') path.pop_back();
-    const std::string number = numberText(static_cast<std::int16_t>(record[114] | record[115] << 8));
+    const int security = static_cast<std::int16_t>(record[114] | record[115] << 8);
+    const std::string number = (security < 0 ? "-" : " ") + std::to_string(security < 0 ? -security : security);
     if (number.size() < 2 || number.size() > 6) std::abort();
     control += path + std::string(path.size() < 22 ? 22 - path.size() : 0, ' ') + number +
                std::string(10 - number.size(), ' ') + name + "\r\n";

@@ -1,4 +1,4 @@
-#include "console/command_interpreter.h"
+#include "conversion/command_interpreter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,13 +21,13 @@ bool sameLetters(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-int CommandInterpreter::run(std::string_view command) {
+ErrorClass CommandInterpreter::run(std::string_view command) {
   std::string interpreter = calls_.environmentValue("COMSPEC");
   if (interpreter.empty()) interpreter = calls_.environmentValue("ComSpec");
   if (interpreter.empty()) interpreter = fallbackInterpreter();
   if (interpreter.empty()) {
     runBuiltIn(command);
-    return 0;
+    return ErrorClass::none;
   }
   return calls_.runProgram(interpreter, {"/C", std::string(command)}).error;
 }

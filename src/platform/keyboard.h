@@ -1,3 +1,4 @@
+// The keyboard, read once in the failure report's pause.
 #pragma once
 
 namespace kestrel {

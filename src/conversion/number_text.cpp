@@ -1,4 +1,4 @@
-#include "console/number_text.h"
+#include "conversion/number_text.h"
 
 #include <charconv>
 

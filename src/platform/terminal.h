@@ -1,21 +1,19 @@
 // The terminal the screen is painted on.
 //
 // Opening it hides the cursor; closing it resets the colours and shows the cursor again, and so does
-// any of the signals that end the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT), which then end it as
-// they would have. The screen is not cleared on the way out: the last picture stays. A PC screen's
-// display page has no counterpart on these terminals, so only the cursor and colours are given back.
+// any signal that ends the program (see signals.h). The screen is not cleared on the way out: the
+// last picture stays. A PC screen's display page has no counterpart on these terminals, so only the
+// cursor and colours are given back.
 #pragma once
 
 #include <memory>
-#include <string_view>
+
+#include "console/byte_sink.h"
 
 namespace kestrel {
 
-class Terminal {
+class Terminal : public ByteSink {
  public:
-  virtual ~Terminal() = default;
-
-  virtual void send(std::string_view bytes) = 0;
   virtual int rows() const = 0;
   virtual int columns() const = 0;
 };

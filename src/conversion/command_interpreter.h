@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/system_calls.h"
+#include "platform/system_calls.h"
 
 namespace kestrel {
 
@@ -19,17 +19,14 @@ class CommandInterpreter {
  public:
   explicit CommandInterpreter(SystemCalls& calls) : calls_(calls) {}
 
-  // 0 once the command has run, whatever it did; the system's error number when the interpreter could
-  // not be started.
-  int run(std::string_view command);
+  // None once the command has run, whatever it did; the class of the failure when the interpreter
+  // could not be started.
+  ErrorClass run(std::string_view command);
 
  private:
   void runBuiltIn(std::string_view command);
 
   SystemCalls& calls_;
 };
-
-// The interpreter to start when the environment names none; empty for the built-in one.
-std::string fallbackInterpreter();
 
 }  // namespace kestrel

@@ -1,8 +1,10 @@
-#include "console/terminal.h"
+#include "platform/terminal.h"
 
 #include <string>
 
 #include <windows.h>
+
+#include "platform/signals.h"
 
 namespace kestrel {
 namespace {
@@ -36,11 +38,6 @@ void restoreConsole() {
   ::SetConsoleMode(gState.output, gState.mode);
 }
 
-BOOL WINAPI onControl(DWORD) {
-  restoreConsole();
-  return FALSE;  // the default handler then ends the program as it would have
-}
-
 class WindowsTerminal final : public Terminal {
  public:
   WindowsTerminal(HANDLE output, bool owned) : output_(output), owned_(owned) {
@@ -54,17 +51,17 @@ class WindowsTerminal final : public Terminal {
     ::GetConsoleCursorInfo(output_, &gState.cursor);
     gRestored = 0;
     ::SetConsoleMode(output_, gState.mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-    ::SetConsoleCtrlHandler(onControl, TRUE);
-    send(kHideCursor);
+    setRestoreAction(Restorer::screen, restoreConsole);
+    put(kHideCursor);
   }
 
   ~WindowsTerminal() override {
     restoreConsole();
-    ::SetConsoleCtrlHandler(onControl, FALSE);
+    setRestoreAction(Restorer::screen, nullptr);
     if (owned_) ::CloseHandle(output_);
   }
 
-  void send(std::string_view bytes) override { sendWide(output_, bytes); }
+  void put(std::string_view bytes) override { sendWide(output_, bytes); }
   int rows() const override { return rows_; }
   int columns() const override { return columns_; }
 

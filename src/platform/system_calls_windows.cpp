@@ -1,4 +1,4 @@
-#include "console/system_calls.h"
+#include "platform/system_calls.h"
 
 #include <cstring>
 
@@ -9,7 +9,7 @@ namespace {
 
 HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
-CallResult lastError() { return {0, static_cast<int>(::GetLastError())}; }
+CallResult lastError() { return {0, errorClassOf(static_cast<int>(::GetLastError()))}; }
 
 class WindowsCalls final : public SystemCalls {
  public:
@@ -32,7 +32,7 @@ class WindowsCalls final : public SystemCalls {
     const HANDLE file = ::CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return lastError();
-    return {reinterpret_cast<std::intptr_t>(file), 0};
+    return {reinterpret_cast<std::intptr_t>(file), ErrorClass::none};
   }
 
   CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override {
@@ -50,7 +50,7 @@ class WindowsCalls final : public SystemCalls {
       if (got == 0) break;
       filled += got;
     }
-    return {static_cast<std::int64_t>(filled), 0};
+    return {static_cast<std::int64_t>(filled), ErrorClass::none};
   }
 
   CallResult write(FileHandle file, std::span<const std::byte> bytes) override {
@@ -58,7 +58,7 @@ class WindowsCalls final : public SystemCalls {
     if (!::WriteFile(handleOf(file), bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr)) {
       return lastError();
     }
-    return {static_cast<std::int64_t>(put), 0};
+    return {static_cast<std::int64_t>(put), ErrorClass::none};
   }
 
   CallResult close(FileHandle file) override {
@@ -94,10 +94,8 @@ class WindowsCalls final : public SystemCalls {
     char* block = ::GetEnvironmentStringsA();
     if (block == nullptr) return value;
     for (const char* entry = block; *entry != '\0'; entry += std::strlen(entry) + 1) {
-      const std::string_view text(entry);
-      const std::size_t equals = text.find('=');
-      if (equals != std::string_view::npos && text.substr(0, equals) == name) {
-        value = std::string(text.substr(equals + 1));
+      if (const auto found = entryValue(entry, name)) {
+        value = std::string(*found);
         break;
       }
     }
@@ -112,5 +110,20 @@ SystemCalls& platformCalls() {
   static WindowsCalls calls;
   return calls;
 }
+
+ErrorClass writeAll(FileHandle file, std::span<const std::byte> bytes) {
+  while (!bytes.empty()) {
+    DWORD put = 0;
+    if (!::WriteFile(handleOf(file), bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr)) {
+      return errorClassOf(static_cast<int>(::GetLastError()));
+    }
+    if (put == 0) return ErrorClass::shortWrite;
+    bytes = bytes.subspan(put);
+  }
+  return ErrorClass::none;
+}
+
+// In the root of the current drive, as the system's own fall-back has always been.
+std::string fallbackInterpreter() { return "\\COMMAND.COM"; }
 
 }  // namespace kestrel

@@ -1,8 +1,7 @@
-#include "console/system_calls.h"
+#include "platform/system_calls.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,8 +27,8 @@ int openFlags(OpenMode mode) {
 int descriptorOf(FileHandle file) { return static_cast<int>(file); }
 
 CallResult fromReturn(std::int64_t value) {
-  if (value < 0) return {0, errno};
-  return {value, 0};
+  if (value < 0) return {0, errorClassOf(errno)};
+  return {value, ErrorClass::none};
 }
 
 class PosixCalls final : public SystemCalls {
@@ -48,11 +47,11 @@ class PosixCalls final : public SystemCalls {
       const ssize_t got = ::pread(descriptorOf(file), buffer.data() + filled, buffer.size() - filled,
                                   static_cast<off_t>(offset + filled));
       if (got < 0 && errno == EINTR) continue;
-      if (got < 0) return {0, errno};
+      if (got < 0) return fromReturn(got);
       if (got == 0) break;
       filled += static_cast<std::size_t>(got);
     }
-    return {static_cast<std::int64_t>(filled), 0};
+    return {static_cast<std::int64_t>(filled), ErrorClass::none};
   }
 
   CallResult write(FileHandle file, std::span<const std::byte> bytes) override {
@@ -88,7 +87,9 @@ class PosixCalls final : public SystemCalls {
     pid_t child = 0;
     const int error = ::posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
     ::posix_spawnattr_destroy(&attributes);
-    if (error != 0) return {0, error};
+    // For a program to start, EAGAIN means no room for another process, not a lock.
+    if (error == EAGAIN) return {0, ErrorClass::outOfMemory};
+    if (error != 0) return {0, errorClassOf(error)};
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -97,11 +98,7 @@ class PosixCalls final : public SystemCalls {
 
   std::string environmentValue(std::string_view name) override {
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-      const std::string_view text(*entry);
-      const std::size_t equals = text.find('=');
-      if (equals != std::string_view::npos && text.substr(0, equals) == name) {
-        return std::string(text.substr(equals + 1));
-      }
+      if (const auto value = entryValue(*entry, name)) return std::string(*value);
     }
     return {};
   }
@@ -113,5 +110,19 @@ SystemCalls& platformCalls() {
   static PosixCalls calls;
   return calls;
 }
+
+ErrorClass writeAll(FileHandle file, std::span<const std::byte> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(descriptorOf(file), bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return errorClassOf(errno);
+    if (put == 0) return ErrorClass::shortWrite;
+    bytes = bytes.subspan(static_cast<std::size_t>(put));
+  }
+  return ErrorClass::none;
+}
+
+// These systems have no interpreter that understands "/C DEL name"; the built-in one does the job.
+std::string fallbackInterpreter() { return {}; }
 
 }  // namespace kestrel

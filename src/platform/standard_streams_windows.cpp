@@ -1,6 +1,10 @@
-#include "console/standard_streams.h"
+#include "platform/standard_streams.h"
+
+#include <span>
 
 #include <windows.h>
+
+#include "platform/system_calls.h"
 
 namespace kestrel {
 namespace {
@@ -13,23 +17,27 @@ bool isConsole(DWORD which) {
 }
 
 // Written with WriteFile, so the bytes go out exactly: no text mode turns a line feed into CR LF.
-class StandardOutput final : public ByteSink {
+class StandardStream final : public ByteSink {
  public:
+  explicit StandardStream(DWORD which) : which_(which) {}
   void put(std::string_view bytes) override {
-    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-    while (!bytes.empty()) {
-      DWORD put = 0;
-      if (!::WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) || put == 0) return;
-      bytes.remove_prefix(put);
-    }
+    writeAll(reinterpret_cast<FileHandle>(::GetStdHandle(which_)), std::as_bytes(std::span(bytes)));
   }
+
+ private:
+  DWORD which_;
 };
 
 }  // namespace
 
 ByteSink& standardOutput() {
-  static StandardOutput output;
+  static StandardStream output(STD_OUTPUT_HANDLE);
   return output;
+}
+
+ByteSink& standardError() {
+  static StandardStream error(STD_ERROR_HANDLE);
+  return error;
 }
 
 bool standardInputIsTerminal() { return isConsole(STD_INPUT_HANDLE); }

@@ -1,4 +1,4 @@
-#include "console/keyboard.h"
+#include "platform/keyboard.h"
 
 #include <cerrno>
 #include <chrono>
@@ -7,13 +7,18 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "console/terminal_signals_posix.h"
+#include "platform/signals.h"
 
 namespace kestrel {
 namespace {
 
 // Long enough that a key hit just as the run failed is not taken as the answer.
 constexpr auto kPause = std::chrono::milliseconds(250);
+
+// The input modes the key wait found, for the signal path; written before the action is registered.
+termios gSavedModes;
+
+void restoreInputModes() { ::tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes); }
 
 class PosixKeyboard final : public Keyboard {
  public:
@@ -27,14 +32,15 @@ class PosixKeyboard final : public Keyboard {
     quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     quiet.c_cc[VMIN] = 1;
     quiet.c_cc[VTIME] = 0;
-    posix::restoreInputModesOnSignal(&saved);
+    gSavedModes = saved;
+    setRestoreAction(Restorer::input, restoreInputModes);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     ::tcflush(STDIN_FILENO, TCIFLUSH);
     char key = 0;
     while (::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
     }
     ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    posix::restoreInputModesOnSignal(nullptr);
+    setRestoreAction(Restorer::input, nullptr);
   }
 };
 

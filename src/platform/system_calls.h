@@ -1,16 +1,19 @@
 // The operating-system calls the conversion makes: files, the environment and starting a program.
 //
 // Everything the run asks of the system passes through this one interface, so that a test can stand a
-// failing call in for a real one at any point of a run. Calls report failure by the system's own error
-// number; turning that into a message is the error table's job, not the platform's.
+// failing call in for a real one at any point of a run. Calls report failure by a portable error
+// class; turning that into a message is the failure messages' job, not the platform's.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/error_class.h"
 
 namespace kestrel {
 
@@ -22,13 +25,12 @@ enum class OpenMode { readWrite, writeOnly, readOnly, create, replace };
 using FileHandle = std::intptr_t;
 inline constexpr FileHandle kNoFile = -1;
 
-// The outcome of a call: a count or a handle when `error` is 0, otherwise the system's error number
-// (errno on POSIX systems, GetLastError() on Windows).
+// The outcome of a call: a count or a handle when `error` is none, otherwise the class of the failure.
 struct CallResult {
   std::int64_t value = 0;
-  int error = 0;
+  ErrorClass error = ErrorClass::none;
 
-  bool failed() const { return error != 0; }
+  bool failed() const { return error != ErrorClass::none; }
 };
 
 class SystemCalls {
@@ -38,6 +40,7 @@ class SystemCalls {
   virtual CallResult open(const std::string& name, OpenMode mode) = 0;
   // Reads up to buffer.size() bytes at `offset`; fewer only at the end of the file.
   virtual CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) = 0;
+  // One write; it may take fewer bytes than offered, which the caller judges.
   virtual CallResult write(FileHandle file, std::span<const std::byte> bytes) = 0;
   virtual CallResult close(FileHandle file) = 0;
   virtual CallResult remove(const std::string& name) = 0;
@@ -52,5 +55,21 @@ class SystemCalls {
 
 // The calls of the system the program runs on.
 SystemCalls& platformCalls();
+
+// Writes all of `bytes`, again and again until they are taken or the system refuses; safe to call from
+// a signal handler. Returns the class of the refusal.
+ErrorClass writeAll(FileHandle file, std::span<const std::byte> bytes);
+
+// The interpreter to start when the environment names none; empty where the system has none, and
+// then the built-in one stands in.
+std::string fallbackInterpreter();
+
+// The value of the environment entry `entry` ("NAME=value") when its name is `name`, byte for byte:
+// the one rule by which every system's environment block is searched.
+inline std::optional<std::string_view> entryValue(std::string_view entry, std::string_view name) {
+  const std::size_t equals = entry.find('=');
+  if (equals == std::string_view::npos || entry.substr(0, equals) != name) return std::nullopt;
+  return entry.substr(equals + 1);
+}
 
 }  // namespace kestrel

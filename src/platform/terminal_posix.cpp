@@ -1,0 +1,68 @@
+#include "platform/terminal.h"
+
+#include <atomic>
+#include <span>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "platform/signals.h"
+#include "platform/system_calls.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+// The bytes that give the terminal back its colours and its cursor.
+constexpr std::string_view kRestore = "\x1b[0m\x1b[?25h";
+
+// Where the signal path sends kRestore; -1 when no terminal is in use.
+std::atomic<int> gTerminal{-1};
+
+void restoreScreen() {
+  const int descriptor = gTerminal.load(std::memory_order_acquire);
+  if (descriptor >= 0) writeAll(descriptor, std::as_bytes(std::span(kRestore)));
+}
+
+class PosixTerminal final : public Terminal {
+ public:
+  PosixTerminal(int descriptor, bool owned) : descriptor_(descriptor), owned_(owned) {
+    winsize size{};
+    if (::ioctl(descriptor_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      rows_ = size.ws_row;
+      columns_ = size.ws_col;
+    }
+    gTerminal.store(descriptor_, std::memory_order_release);
+    setRestoreAction(Restorer::screen, restoreScreen);
+    put(kHideCursor);
+  }
+
+  ~PosixTerminal() override {
+    put(kRestore);
+    setRestoreAction(Restorer::screen, nullptr);
+    gTerminal.store(-1, std::memory_order_release);
+    if (owned_) ::close(descriptor_);
+  }
+
+  void put(std::string_view bytes) override { writeAll(descriptor_, std::as_bytes(std::span(bytes))); }
+  int rows() const override { return rows_; }
+  int columns() const override { return columns_; }
+
+ private:
+  int descriptor_;
+  bool owned_;
+  int rows_ = 25;
+  int columns_ = 80;
+};
+
+}  // namespace
+
+std::unique_ptr<Terminal> openTerminal(bool standardOutputIsTerminal) {
+  if (standardOutputIsTerminal) return std::make_unique<PosixTerminal>(STDOUT_FILENO, false);
+  const int descriptor = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  return std::make_unique<PosixTerminal>(descriptor, true);
+}
+
+}  // namespace kestrel
