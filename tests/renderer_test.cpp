@@ -113,7 +113,10 @@ TEST(Renderer, KeepsTheTerminalEqualToTheModelOverManyFrames) {
     model.setColour(13, 0);
     model.write("Area #");
     model.setColour(12, 0);
-    model.write(" " + std::to_string(area) + " ");
+    // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) about " " + std::string.
+    std::string number(1, ' ');
+    number.append(std::to_string(area)).push_back(' ');
+    model.write(number);
     model.moveTo(10, 24);
     model.write(std::string(static_cast<std::size_t>(area % 41), static_cast<char>('A' + area % 26)) +
                 std::string(static_cast<std::size_t>(40 - area % 41), ' '));

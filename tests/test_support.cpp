@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -45,7 +46,11 @@ void writeFile(const std::string& name, const std::string& bytes) {
 std::string readFile(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + name);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Read through a string stream, not istreambuf_iterator: GCC 12 at -O2 warns falsely of a null
+  // dereference inside the iterator (-Wnull-dereference).
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
 }
 
 bool exists(const std::string& name) {
