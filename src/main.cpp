@@ -1,32 +1,48 @@
-// Wires the program together: the console that fits where standard output goes, the system's calls
-// and keyboard, and the run.
+// Wires the program together: the process's standard descriptors and signals, the arguments, the
+// console that fits where standard output goes and what the terminal can show, the system's calls and
+// keyboard, and the run.
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "console/stream_console.h"
 #include "console/terminal_console.h"
+#include "console/terminal_kind.h"
+#include "conversion/command_line.h"
 #include "conversion/conversion_run.h"
 #include "platform/keyboard.h"
 #include "platform/signals.h"
 #include "platform/standard_streams.h"
 #include "platform/system_calls.h"
-#include "platform/terminal.h"
+#include "platform/terminal_device.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace kestrel;
-  ignoreBrokenPipe();
+  ensureStandardDescriptors();
+  setProcessSignalPolicy();
+
+  const std::size_t given = argc > 0 ? static_cast<std::size_t>(argc) - 1 : 0;
+  const CommandLine commandLine = readCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), given));
+  if (commandLine.action != CommandLine::Action::convert) {
+    ByteSink& out = commandLine.action == CommandLine::Action::usageError ? standardError() : standardOutput();
+    out.put(commandLine.text);
+    return commandLine.exitStatus;
+  }
+
+  SystemCalls& calls = platformCalls();
+  const TerminalKind kind = terminalKind([&calls](std::string_view name) { return calls.environmentValue(name); });
   const bool outputIsTerminal = standardOutputIsTerminal();
-  const std::unique_ptr<Terminal> terminal = openTerminal(outputIsTerminal);
+  const std::unique_ptr<Terminal> terminal = kind.plain ? nullptr : openTerminal(outputIsTerminal);
   try {
     std::unique_ptr<TextConsole> console;
     if (terminal) {
-      console = std::make_unique<TerminalConsole>(*terminal, terminal->rows(), terminal->columns(),
-                                                  outputIsTerminal ? nullptr : &standardOutput());
+      console = std::make_unique<TerminalConsole>(*terminal, outputIsTerminal ? nullptr : &standardOutput(),
+                                                  kind.style);
     } else {
       console = std::make_unique<StreamConsole>(standardOutput());
     }
-    return ConversionRun(*console, platformCalls(), platformKeyboard()).run();
+    return ConversionRun(*console, calls, platformKeyboard()).run();
   } catch (const std::exception& failure) {
     // What the run does not report itself (memory running out, say) still gives the terminal back.
     standardError().put(std::string("kestrel: ") + failure.what() + "\n");

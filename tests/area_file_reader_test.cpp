@@ -202,15 +202,14 @@ TEST_F(AreaFileReaderFile, MissingDirectoryIsPathNotFound) {
   }
 }
 
-TEST_F(AreaFileReaderFile, DirectoryInPlaceOfTheFileFailsOnReading) {
+TEST_F(AreaFileReaderFile, DirectoryInPlaceOfTheFileIsRefusedAtTheOpen) {
   std::filesystem::create_directory(dir_.prefix() + "FILES.RA");
-  reader_.open(dir_.prefix());  // a directory opens for reading only
   try {
-    readArea(1);
-    FAIL() << "read an area from a directory";
+    reader_.open(dir_.prefix());  // a directory would open for reading only, but is no file
+    FAIL() << "opened a directory as the area file";
   } catch (const RunFailure& failure) {
     EXPECT_STREQ(failure.what(), "Path/File access error");
-    EXPECT_EQ(failure.step(), Step::readArea);
+    EXPECT_EQ(failure.step(), Step::openAreaFile);
   }
 }
 

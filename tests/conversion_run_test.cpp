@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     std::filesystem::create_directory(dir + "/FILES.RA");
                                     return dir + "/";
                                   },
-                                  "Path/File access error in module KESTREL  at address 0009:0001", false, true},
+                                  "Path/File access error in module KESTREL  at address 0008:0001", false, true},
                       FailureCase{"InterpreterCannotStart",
                                   [](const std::string& dir) {
                                     writeFile(dir + "/FILES.RA", areaRecord("One", "", 1));

@@ -86,8 +86,9 @@ TEST_P(SpecialAreaFile, EndsInAConversionOrAReport) {
 INSTANTIATE_TEST_SUITE_P(
     Files, SpecialAreaFile,
     ::testing::Values(
+        // A FIFO is no file: refused at the open, without waiting for a peer.
         SpecialCase{"Fifo", [](const std::string& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }, 1,
-                    "Path/File access error in module KESTREL  at address 0009:0001"},
+                    "Path/File access error in module KESTREL  at address 0008:0001"},
         SpecialCase{"DevZero", [](const std::string& name) { std::filesystem::create_symlink("/dev/zero", name); }, 0,
                     ""},
         SpecialCase{"DevUrandom",

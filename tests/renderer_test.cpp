@@ -147,12 +147,44 @@ TEST(Renderer, SmallerTerminalShowsTheTopLeft) {
     model.moveTo(row, 1);
     model.write(std::string(80, static_cast<char>('a' + row)));
   }
+  model.moveTo(5, 1);  // the cursor within the terminal's rows
   renderer.render(model, out);
   terminal.apply(out);
   EXPECT_EQ(terminal.problems(), "");
   for (int row = 1; row <= 10; ++row) {
     for (int column = 1; column <= 40; ++column) ASSERT_EQ(terminal.at(row, column), model.at(row, column));
   }
+}
+
+// A short terminal keeps the cursor's row in view: it shows the lowest rows up to the cursor's, and
+// goes back to the top when the cursor does.
+TEST(Renderer, ShortTerminalShowsTheRowsUpToTheCursor) {
+  ScreenModel model;
+  Renderer renderer;
+  VtScreen terminal(10, 80);
+  std::string out;
+  renderer.setTerminalSize(10, 80);
+  model.clear();
+  for (int row = 1; row <= 14; ++row) {
+    model.moveTo(row, 1);
+    model.write("row " + std::to_string(row));
+  }
+  const auto shows = [&](int top) {
+    renderer.render(model, out);
+    terminal.apply(out);
+    out.clear();
+    EXPECT_EQ(terminal.problems(), "");
+    for (int row = 1; row <= 10; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        ASSERT_EQ(terminal.at(row, column), model.at(row + top, column)) << "row " << row << " column " << column;
+      }
+    }
+    EXPECT_EQ(terminal.cursorRow(), model.cursorRow() - top);
+  };
+  model.moveTo(14, 7);
+  shows(4);
+  model.moveTo(3, 1);
+  shows(0);
 }
 
 TEST(Renderer, ForgetRepaintsEverything) {

@@ -27,6 +27,16 @@ constexpr std::array<std::uint16_t, 129> kHigh = {
 
 }  // namespace
 
+char asciiStandIn(unsigned char byte) {
+  if (byte >= 0x20 && byte < 0x7F) return static_cast<char>(byte);
+  if (byte == 0x00) return ' ';
+  if (byte == 0xB3 || byte == 0xBA) return '|';
+  if (byte == 0xC4 || byte == 0xCD) return '-';
+  if ((byte >= 0xB4 && byte <= 0xDA)) return '+';  // corners, tees and crossings
+  if ((byte >= 0xB0 && byte <= 0xB2) || (byte >= 0xDB && byte <= 0xDF)) return '#';
+  return '?';
+}
+
 void appendGlyph(std::string& out, unsigned char byte) {
   if (byte >= 0x20 && byte < 0x7F) {
     out.push_back(static_cast<char>(byte));

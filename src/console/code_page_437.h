@@ -9,4 +9,8 @@ namespace kestrel {
 // a terminal as a control character; 00 shows as a blank, as on a PC screen.
 void appendGlyph(std::string& out, unsigned char byte);
 
+// A readable ASCII character for the glyph of `byte`, for a terminal that cannot show UTF-8: ASCII as
+// itself, "+", "-" and "|" for box drawing, "#" for shades and blocks, "?" otherwise.
+char asciiStandIn(unsigned char byte);
+
 }  // namespace kestrel

@@ -30,7 +30,15 @@ void Renderer::forget() {
   attribute_ = -1;
 }
 
+void Renderer::scrollInView(const ScreenModel& model) {
+  const int top = std::max(0, model.cursorRow() - rows_);
+  if (top == top_) return;
+  top_ = top;
+  shown_.fill(kUnknownCell);  // every row of the terminal now shows another row of the model
+}
+
 void Renderer::render(ScreenModel& model, std::string& out) {
+  scrollInView(model);
   if (model.clears() != clearsSeen_) {
     clearsSeen_ = model.clears();
     setAttribute(model.clearAttribute(), out);
@@ -39,20 +47,24 @@ void Renderer::render(ScreenModel& model, std::string& out) {
   }
   for (int row = 1; row <= rows_; ++row) {
     for (int column = 1; column <= columns_; ++column) {
-      const Cell& cell = model.at(row, column);
+      const Cell& cell = model.at(row + top_, column);
       Cell& shown = shown_[static_cast<std::size_t>((row - 1) * ScreenModel::kColumns + column - 1)];
       if (cell == shown) continue;
       moveCursor(row, column, out);
       setAttribute(cell.attribute, out);
-      appendGlyph(out, cell.character);
+      if (style_.utf8) {
+        appendGlyph(out, cell.character);
+      } else {
+        out += asciiStandIn(cell.character);
+      }
       shown = cell;
       // In the terminal's last column the cursor waits to wrap; where it then stands is not certain.
       cursorColumn_ = column < columns_ ? column + 1 : 0;
     }
   }
   if (model.takeBells() > 0) out += '\a';
-  if (model.cursorRow() <= rows_ && model.cursorColumn() <= columns_) {
-    moveCursor(model.cursorRow(), model.cursorColumn(), out);
+  if (model.cursorRow() - top_ <= rows_ && model.cursorColumn() <= columns_) {
+    moveCursor(model.cursorRow() - top_, model.cursorColumn(), out);
   }
 }
 
@@ -76,7 +88,7 @@ void Renderer::moveCursor(int row, int column, std::string& out) {
 }
 
 void Renderer::setAttribute(std::uint8_t attribute, std::string& out) {
-  if (attribute == attribute_) return;
+  if (attribute == attribute_ || !style_.colours) return;
   const int foreground = kForeground[attribute & 0x0Fu];
   const int background = kBackground[(attribute >> 4) & 0x07u];
   out += "\x1b[";

@@ -4,6 +4,10 @@
 // the differences: a cursor move only where the next changed cell is not where the cursor stands, a
 // colour change only when the colour differs, and every character as the UTF-8 form of its code page
 // 437 glyph. It leaves the terminal's cursor where the model's cursor is.
+//
+// A terminal with fewer rows than the screen shows the lowest rows up to the cursor's, so that the
+// line being written is always in view. Where the terminal cannot show colours or UTF-8, the picture
+// goes without colours, or with ASCII stand-ins for the glyphs.
 #pragma once
 
 #include <array>
@@ -13,9 +17,15 @@
 
 namespace kestrel {
 
+// What the terminal can show.
+struct RenderStyle {
+  bool colours = true;
+  bool utf8 = true;  // otherwise ASCII stand-ins
+};
+
 class Renderer {
  public:
-  Renderer() { forget(); }
+  explicit Renderer(RenderStyle style = {}) : style_(style) { forget(); }
 
   // The terminal's size; a terminal smaller than the screen shows its top left part.
   void setTerminalSize(int rows, int columns);
@@ -27,11 +37,14 @@ class Renderer {
  private:
   void moveCursor(int row, int column, std::string& out);
   void setAttribute(std::uint8_t attribute, std::string& out);
+  void scrollInView(const ScreenModel& model);
 
-  std::array<Cell, ScreenModel::kRows * ScreenModel::kColumns> shown_;
+  RenderStyle style_;
+  std::array<Cell, ScreenModel::kRows * ScreenModel::kColumns> shown_;  // by terminal row and column
   unsigned clearsSeen_ = 0;
   int rows_ = ScreenModel::kRows;
   int columns_ = ScreenModel::kColumns;
+  int top_ = 0;        // the model rows above the terminal's first row
   int cursorRow_ = 0;  // 0: not known
   int cursorColumn_ = 0;
   int attribute_ = -1;  // -1: not known

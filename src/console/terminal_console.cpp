@@ -2,10 +2,10 @@
 
 namespace kestrel {
 
-TerminalConsole::TerminalConsole(ByteSink& screen, int rows, int columns, ByteSink* redirectedText)
-    : screen_(screen) {
+TerminalConsole::TerminalConsole(Terminal& terminal, ByteSink* redirectedText, RenderStyle style)
+    : terminal_(terminal), renderer_(style) {
   if (redirectedText != nullptr) text_.emplace(*redirectedText);
-  renderer_.setTerminalSize(rows, columns);
+  renderer_.setTerminalSize(terminal.rows(), terminal.columns());
   lastPaint_ = std::chrono::steady_clock::now();
 }
 
@@ -37,8 +37,12 @@ void TerminalConsole::paintWhenDue() {
 }
 
 void TerminalConsole::paint() {
+  if (terminal_.takeRepaint()) {
+    renderer_.setTerminalSize(terminal_.rows(), terminal_.columns());
+    renderer_.forget();
+  }
   renderer_.render(model_, out_);
-  if (!out_.empty()) screen_.put(out_);
+  if (!out_.empty()) terminal_.put(out_);
   out_.clear();
   lastPaint_ = std::chrono::steady_clock::now();
 }

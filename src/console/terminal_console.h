@@ -13,15 +13,15 @@
 #include "console/renderer.h"
 #include "console/screen_model.h"
 #include "console/stream_console.h"
+#include "console/terminal.h"
 #include "console/text_console.h"
 
 namespace kestrel {
 
 class TerminalConsole : public TextConsole {
  public:
-  // `screen` is the terminal, of `rows` x `columns`; `redirectedText`, when given, takes the text
-  // instead of the screen.
-  TerminalConsole(ByteSink& screen, int rows, int columns, ByteSink* redirectedText);
+  // `redirectedText`, when given, takes the text instead of the screen.
+  TerminalConsole(Terminal& terminal, ByteSink* redirectedText, RenderStyle style = {});
   ~TerminalConsole() override { flush(); }
 
   void clear() override { model_.clear(); }
@@ -39,7 +39,7 @@ class TerminalConsole : public TextConsole {
   void paintWhenDue();
   void paint();
 
-  ByteSink& screen_;
+  Terminal& terminal_;
   std::optional<StreamConsole> text_;
   ScreenModel model_;
   Renderer renderer_;

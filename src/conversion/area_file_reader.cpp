@@ -7,7 +7,7 @@ namespace kestrel {
 AreaFileReader::AreaFileReader(SystemCalls& calls)
     : file_(calls, {Step::openAreaFile, Step::createAreaFile, Step::readArea, Step::closeAreaFile}) {}
 
-void AreaFileReader::open(const std::string& directoryPrefix) { file_.open(directoryPrefix + "FILES.RA"); }
+void AreaFileReader::open(const std::string& directoryPrefix) { file_.open(directoryPrefix, "FILES.RA"); }
 
 AreaRecord AreaFileReader::read(int areaNumber) {
   file_.read(static_cast<std::uint64_t>(areaNumber - 1), record_);

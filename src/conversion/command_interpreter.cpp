@@ -37,7 +37,8 @@ void CommandInterpreter::runBuiltIn(std::string_view command) {
   const std::string_view verb = command.substr(0, command.find(' '));
   if (!sameLetters(verb, "DEL")) return;
   const std::string_view name = trimmed(command.substr(verb.size()));
-  if (!name.empty()) calls_.remove(std::string(name));
+  // The name as the run used it: the file's own case, where the system tells names apart by case.
+  if (!name.empty()) calls_.remove(calls_.fixedName("", name));
 }
 
 }  // namespace kestrel

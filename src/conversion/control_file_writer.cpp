@@ -8,7 +8,7 @@
 namespace kestrel {
 
 void ControlFileWriter::open(const std::string& directoryPrefix) {
-  const CallResult opened = calls_.open(directoryPrefix + "FLSEARCH.CTL", OpenMode::replace);
+  const CallResult opened = calls_.open(calls_.fixedName(directoryPrefix, "FLSEARCH.CTL"), OpenMode::replace);
   if (opened.failed()) failAt(Step::openControlFile, opened.error);
   file_ = static_cast<FileHandle>(opened.value);
   used_ = 0;

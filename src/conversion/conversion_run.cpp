@@ -60,7 +60,7 @@ int ConversionRun::convert() {
     return kExitNoBoard;
   }
 
-  scratch_.open(kScratchName);
+  scratch_.open("", kScratchName);
   console_.setColour(colour::kYellow, colour::kBlack);
   console_.writeLine("Converting files...");
   writer_.open(prefix);
@@ -134,13 +134,13 @@ void ConversionRun::reportFailure(const RunFailure& failure) {
     console_.writeLine("");
     console_.write("Hit any key to return to system");
     console_.flush();
-    keyboard_.awaitKey();
+    keyboard_.awaitKey([this] { console_.flush(); });
     console_.writeLine("");
   }
 }
 
 bool ConversionRun::fileExists(const std::string& name) {
-  const CallResult opened = calls_.open(name, OpenMode::readOnly);
+  const CallResult opened = calls_.open(calls_.fixedName("", name), OpenMode::readOnly);
   if (opened.failed()) return false;
   calls_.close(static_cast<FileHandle>(opened.value));
   return true;

@@ -20,7 +20,8 @@ CallResult RecordFile::openWithFallbacks(const std::string& name) {
   return opened;
 }
 
-void RecordFile::open(const std::string& name) {
+void RecordFile::open(std::string_view prefix, std::string_view fixedName) {
+  const std::string name = calls_.fixedName(prefix, fixedName);
   CallResult opened = openWithFallbacks(name);
   if (opened.error == ErrorClass::missingFile) {
     const CallResult created = calls_.open(name, OpenMode::create);

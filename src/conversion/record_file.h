@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "conversion/run_failure.h"
 #include "platform/system_calls.h"
@@ -27,9 +28,10 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // Opens for reading and writing; a missing file is first created empty. When access is refused the
-  // file is opened for writing only, then for reading only. Nothing is ever written through it.
-  void open(const std::string& name);
+  // Opens `prefix` + `fixedName` (see SystemCalls::fixedName) for reading and writing; a missing file
+  // is first created empty. When access is refused the file is opened for writing only, then for
+  // reading only. Nothing is ever written through it.
+  void open(std::string_view prefix, std::string_view fixedName);
   // Fills `record` with record `index` (from 0); what lies past the end of the file reads as zeros.
   void read(std::uint64_t index, std::span<std::byte> record);
   void close();

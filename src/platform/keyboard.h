@@ -1,6 +1,8 @@
 // The keyboard, read once in the failure report's pause.
 #pragma once
 
+#include <functional>
+
 namespace kestrel {
 
 class Keyboard {
@@ -9,8 +11,11 @@ class Keyboard {
 
   // Whether a key can be awaited: standard input and standard output are both terminals.
   virtual bool canAwaitKey() = 0;
-  // After a short pause, discards the keys typed ahead and waits for one key, without echo.
-  virtual void awaitKey() = 0;
+  // After a short pause, discards the keys typed ahead and waits for one key, without echo; a key that
+  // sends several bytes (an arrow, a function key) is taken whole. `onWake` runs whenever the wait is
+  // woken by something else (the program continued after a stop, the window resized), so that the
+  // picture can be painted again.
+  virtual void awaitKey(const std::function<void()>& onWake) = 0;
 };
 
 Keyboard& platformKeyboard();

@@ -15,17 +15,19 @@ namespace {
 // Long enough that a key hit just as the run failed is not taken as the answer.
 constexpr auto kPause = std::chrono::milliseconds(250);
 
-// The input modes the key wait found, for the signal path; written before the action is registered.
+// The input modes the key wait found and the quiet ones it sets, for the signal path; written before
+// the actions are registered.
 termios gSavedModes;
+termios gQuietModes;
 
 void restoreInputModes() { ::tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes); }
+void setQuietModes() { ::tcsetattr(STDIN_FILENO, TCSANOW, &gQuietModes); }
 
 class PosixKeyboard final : public Keyboard {
  public:
   bool canAwaitKey() override { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
 
-  void awaitKey() override {
-    std::this_thread::sleep_for(kPause);
+  void awaitKey(const std::function<void()>& onWake) override {
     termios saved{};
     if (::tcgetattr(STDIN_FILENO, &saved) != 0) return;
     termios quiet = saved;
@@ -33,14 +35,28 @@ class PosixKeyboard final : public Keyboard {
     quiet.c_cc[VMIN] = 1;
     quiet.c_cc[VTIME] = 0;
     gSavedModes = saved;
-    setRestoreAction(Restorer::input, restoreInputModes);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    gQuietModes = quiet;
+    setTerminalActions(Restorer::input, restoreInputModes, setQuietModes);
+    // Quiet before the pause, so that keys hit during it are not echoed onto the picture.
+    setQuietModes();
+    std::this_thread::sleep_for(kPause);
     ::tcflush(STDIN_FILENO, TCIFLUSH);
     char key = 0;
-    while (::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+    for (;;) {
+      if (::read(STDIN_FILENO, &key, 1) >= 0 || errno != EINTR) break;
+      onWake();
     }
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    setRestoreAction(Restorer::input, nullptr);
+    // The rest of a key that sends several bytes follows at once: take it, so none reaches the shell.
+    termios rest = quiet;
+    rest.c_cc[VMIN] = 0;
+    rest.c_cc[VTIME] = 1;  // a tenth of a second
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &rest);
+    char more[16];
+    while (::read(STDIN_FILENO, more, sizeof more) > 0) {
+    }
+    ::tcflush(STDIN_FILENO, TCIFLUSH);
+    restoreInputModes();
+    setTerminalActions(Restorer::input, nullptr, nullptr);
   }
 };
 

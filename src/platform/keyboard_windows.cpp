@@ -17,28 +17,37 @@ DWORD gSavedMode = 0;
 
 void restoreInputMode() { ::SetConsoleMode(gInput, gSavedMode); }
 
+// Shift, Ctrl, Alt and the lock keys pressed alone are not the key that was asked for.
+bool isModifierAlone(WORD key) {
+  return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_CAPITAL || key == VK_NUMLOCK ||
+         key == VK_SCROLL || key == VK_LWIN || key == VK_RWIN;
+}
+
 class WindowsKeyboard final : public Keyboard {
  public:
   bool canAwaitKey() override { return standardInputIsTerminal() && standardOutputIsTerminal(); }
 
-  void awaitKey() override {
+  void awaitKey(const std::function<void()>&) override {
     ::Sleep(kPauseMilliseconds);
     const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
     DWORD saved = 0;
     ::GetConsoleMode(input, &saved);
     gInput = input;
     gSavedMode = saved;
-    setRestoreAction(Restorer::input, restoreInputMode);
+    setTerminalActions(Restorer::input, restoreInputMode, nullptr);
     ::SetConsoleMode(input, saved & ~static_cast<DWORD>(ENABLE_ECHO_INPUT | ENABLE_LINE_INPUT));
     ::FlushConsoleInputBuffer(input);
     for (;;) {
       INPUT_RECORD record{};
       DWORD read = 0;
       if (!::ReadConsoleInputW(input, &record, 1, &read)) break;
-      if (read == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
+      if (read == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+          !isModifierAlone(record.Event.KeyEvent.wVirtualKeyCode)) {
+        break;
+      }
     }
     ::SetConsoleMode(input, saved);
-    setRestoreAction(Restorer::input, nullptr);
+    setTerminalActions(Restorer::input, nullptr, nullptr);
   }
 };
 

@@ -7,24 +7,28 @@
 namespace kestrel {
 namespace {
 
-std::atomic<RestoreAction> gActions[2];
+std::atomic<SignalAction> gGiveBack[2];
 
 BOOL WINAPI onControl(DWORD) {
-  for (std::atomic<RestoreAction>& slot : gActions) {
-    if (const RestoreAction action = slot.load(std::memory_order_acquire)) action();
+  for (std::atomic<SignalAction>& slot : gGiveBack) {
+    if (const SignalAction action = slot.load(std::memory_order_acquire)) action();
   }
   return FALSE;  // the default handler then ends the program as it would have
 }
 
 }  // namespace
 
-void setRestoreAction(Restorer which, RestoreAction action) {
+// A Windows console program is never stopped and continued, so nothing is taken again.
+void setTerminalActions(Restorer which, SignalAction giveBack, SignalAction) {
   static const bool installed = ::SetConsoleCtrlHandler(onControl, TRUE) != 0;
   (void)installed;
-  gActions[static_cast<unsigned>(which)].store(action, std::memory_order_release);
+  gGiveBack[static_cast<unsigned>(which)].store(giveBack, std::memory_order_release);
 }
 
-// Windows has no signal for a closed pipe: the write fails.
-void ignoreBrokenPipe() {}
+// The console window's size is read when the terminal opens.
+void setResizeAction(SignalAction) {}
+
+// Windows has no signal for a closed pipe or a file-size limit: the write fails.
+void setProcessSignalPolicy() {}
 
 }  // namespace kestrel

@@ -11,6 +11,10 @@ ByteSink& standardOutput();
 // Standard error, the same way: for what is not the run's own text.
 ByteSink& standardError();
 
+// Opens the null device on any of standard input, output and error that is closed, before anything
+// else opens a file, so that no file of the run takes the place of one of them.
+void ensureStandardDescriptors();
+
 bool standardInputIsTerminal();
 bool standardOutputIsTerminal();
 

@@ -1,6 +1,9 @@
 #include "platform/standard_streams.h"
 
+#include <cerrno>
 #include <span>
+
+#include <fcntl.h>
 
 #include <unistd.h>
 
@@ -28,6 +31,15 @@ ByteSink& standardOutput() {
 ByteSink& standardError() {
   static StandardStream error(STDERR_FILENO);
   return error;
+}
+
+void ensureStandardDescriptors() {
+  for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+    if (::fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free descriptor is the closed one.
+    const int opened = ::open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != descriptor) ::close(opened);
+  }
 }
 
 bool standardInputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }

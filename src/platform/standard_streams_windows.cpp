@@ -40,6 +40,9 @@ ByteSink& standardError() {
   return error;
 }
 
+// A Windows program's standard handles never stand for a file it opens itself.
+void ensureStandardDescriptors() {}
+
 bool standardInputIsTerminal() { return isConsole(STD_INPUT_HANDLE); }
 bool standardOutputIsTerminal() { return isConsole(STD_OUTPUT_HANDLE); }
 

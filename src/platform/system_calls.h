@@ -37,6 +37,12 @@ class SystemCalls {
  public:
   virtual ~SystemCalls() = default;
 
+  // The name of the file `prefix` + `fixedName` (an upper-case DOS name) stands for. Where names
+  // differ by case, and that name is missing from its directory, it is the one entry whose name
+  // equals it ignoring ASCII case in the `fixedName` part (the first in byte order when several do);
+  // otherwise, a new file's name included, `prefix` + `fixedName` as it stands.
+  virtual std::string fixedName(std::string_view prefix, std::string_view fixedName) = 0;
+  // Opens without ever waiting: a FIFO, a socket or a directory is refused as a file (accessRefused).
   virtual CallResult open(const std::string& name, OpenMode mode) = 0;
   // Reads up to buffer.size() bytes at `offset`; fewer only at the end of the file.
   virtual CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) = 0;

@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,14 +34,71 @@ CallResult fromReturn(std::int64_t value) {
   return {value, ErrorClass::none};
 }
 
+// Whether two names are equal when ASCII letters are taken without their case, as DOS takes them.
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// What may stand in for a file: a regular file or a device. A FIFO would make the run wait for a
+// peer, and a socket or a directory cannot be read or written as one.
+bool isFileLike(mode_t mode) { return S_ISREG(mode) || S_ISCHR(mode) || S_ISBLK(mode); }
+
 class PosixCalls final : public SystemCalls {
  public:
+  std::string fixedName(std::string_view prefix, std::string_view fixedName) override {
+    std::string name(prefix);
+    name.append(fixedName);
+    struct stat status {};
+    if (::lstat(name.c_str(), &status) == 0 || errno != ENOENT) return name;
+    const std::size_t slash = name.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+    const std::string_view base = std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
+    if (base.size() < fixedName.size()) return name;  // the fixed name holds a separator itself
+    // The part of the entry that comes from the prefix is matched exactly.
+    const std::string_view exact = base.substr(0, base.size() - fixedName.size());
+    DIR* entries = ::opendir(directory.c_str());
+    if (entries == nullptr) return name;
+    std::optional<std::string> found;
+    while (const dirent* entry = ::readdir(entries)) {
+      const std::string_view candidate(entry->d_name);
+      if (candidate.size() != base.size() || !candidate.starts_with(exact) ||
+          !sameIgnoringCase(candidate.substr(exact.size()), fixedName)) {
+        continue;
+      }
+      if (!found || candidate < *found) found = std::string(candidate);
+    }
+    ::closedir(entries);
+    if (!found) return name;
+    return name.substr(0, slash == std::string::npos ? 0 : slash + 1) + *found;
+  }
+
   CallResult open(const std::string& name, OpenMode mode) override {
-    std::int64_t descriptor;
+    int descriptor;
     do {
-      descriptor = ::open(name.c_str(), openFlags(mode) | O_CLOEXEC | O_NOCTTY, 0666);
+      descriptor = ::open(name.c_str(), openFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     } while (descriptor < 0 && errno == EINTR);
-    return fromReturn(descriptor);
+    if (descriptor < 0) {
+      const int error = errno;
+      // A FIFO that nobody reads refuses a non-blocking open for writing.
+      struct stat status {};
+      if (error == ENXIO && ::stat(name.c_str(), &status) == 0 && !isFileLike(status.st_mode)) {
+        return {0, ErrorClass::accessRefused};
+      }
+      return {0, errorClassOf(error)};
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !isFileLike(status.st_mode)) {
+      ::close(descriptor);
+      return {0, ErrorClass::accessRefused};
+    }
+    // Opened without waiting; used with waiting, as a device expects (a regular file never waits).
+    if (!S_ISREG(status.st_mode)) ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return {descriptor, ErrorClass::none};
   }
 
   CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override {
@@ -63,11 +123,19 @@ class PosixCalls final : public SystemCalls {
   }
 
   CallResult close(FileHandle file) override {
-    // After close() the descriptor is gone whatever it answers, so it is never retried.
-    return fromReturn(::close(descriptorOf(file)));
+    // After close() the descriptor is gone whatever it answers, so it is never retried; on Linux an
+    // interrupted close has closed it all the same, and is no failure.
+    if (::close(descriptorOf(file)) == 0 || errno == EINTR) return {};
+    return {0, errorClassOf(errno)};
   }
 
-  CallResult remove(const std::string& name) override { return fromReturn(::unlink(name.c_str())); }
+  CallResult remove(const std::string& name) override {
+    int removed;
+    do {
+      removed = ::unlink(name.c_str());
+    } while (removed < 0 && errno == EINTR);
+    return fromReturn(removed);
+  }
 
   CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments) override {
     std::vector<char*> argv;
@@ -76,12 +144,13 @@ class PosixCalls final : public SystemCalls {
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    // The run ignores SIGPIPE for itself; the interpreter starts with it as usual.
+    // The run ignores SIGPIPE and SIGXFSZ for itself; the interpreter starts with them as usual.
     posix_spawnattr_t attributes;
     ::posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
     ::posix_spawnattr_setsigdefault(&attributes, &defaults);
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child = 0;

@@ -13,6 +13,11 @@ CallResult lastError() { return {0, errorClassOf(static_cast<int>(::GetLastError
 
 class WindowsCalls final : public SystemCalls {
  public:
+  // The file system itself takes names without their case.
+  std::string fixedName(std::string_view prefix, std::string_view fixedName) override {
+    return std::string(prefix) + std::string(fixedName);
+  }
+
   CallResult open(const std::string& name, OpenMode mode) override {
     DWORD access = GENERIC_READ | GENERIC_WRITE;
     DWORD disposition = OPEN_EXISTING;

@@ -22,6 +22,9 @@ class MemoryCalls final : public SystemCalls {
   std::map<std::string, std::string> files;
   std::map<FileHandle, std::string> handles;  // the open files: handle to name
 
+  std::string fixedName(std::string_view prefix, std::string_view name) override {
+    return std::string(prefix) + std::string(name);
+  }
   CallResult open(const std::string& name, OpenMode mode) override {
     if (mode == OpenMode::replace) files[name].clear();
     if (mode == OpenMode::create) files.try_emplace(name);
@@ -60,7 +63,7 @@ class Sink final : public ByteSink {
 class NoKeyboard final : public Keyboard {
  public:
   bool canAwaitKey() override { return false; }
-  void awaitKey() override { std::abort(); }
+  void awaitKey(const std::function<void()>&) override { std::abort(); }
 };
 
 // The control file a board must give, worked out from the record layout on its own.

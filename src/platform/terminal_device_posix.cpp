@@ -1,4 +1,4 @@
-#include "platform/terminal.h"
+#include "platform/terminal_device.h"
 
 #include <atomic>
 #include <span>
@@ -17,30 +17,39 @@ constexpr std::string_view kHideCursor = "\x1b[?25l";
 // The bytes that give the terminal back its colours and its cursor.
 constexpr std::string_view kRestore = "\x1b[0m\x1b[?25h";
 
-// Where the signal path sends kRestore; -1 when no terminal is in use.
+// Where the signal path sends its bytes; -1 when no terminal is in use.
 std::atomic<int> gTerminal{-1};
+// Set by the signal path when the picture must be painted anew.
+std::atomic<bool> gRepaint{false};
 
-void restoreScreen() {
+void send(std::string_view bytes) {
   const int descriptor = gTerminal.load(std::memory_order_acquire);
-  if (descriptor >= 0) writeAll(descriptor, std::as_bytes(std::span(kRestore)));
+  if (descriptor >= 0) writeAll(descriptor, std::as_bytes(std::span(bytes)));
 }
+
+void giveBackScreen() { send(kRestore); }
+
+void takeScreenAgain() {
+  send(kHideCursor);
+  gRepaint.store(true, std::memory_order_release);
+}
+
+void noteResize() { gRepaint.store(true, std::memory_order_release); }
 
 class PosixTerminal final : public Terminal {
  public:
   PosixTerminal(int descriptor, bool owned) : descriptor_(descriptor), owned_(owned) {
-    winsize size{};
-    if (::ioctl(descriptor_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-      rows_ = size.ws_row;
-      columns_ = size.ws_col;
-    }
+    readSize();
     gTerminal.store(descriptor_, std::memory_order_release);
-    setRestoreAction(Restorer::screen, restoreScreen);
+    setTerminalActions(Restorer::screen, giveBackScreen, takeScreenAgain);
+    setResizeAction(noteResize);
     put(kHideCursor);
   }
 
   ~PosixTerminal() override {
     put(kRestore);
-    setRestoreAction(Restorer::screen, nullptr);
+    setResizeAction(nullptr);
+    setTerminalActions(Restorer::screen, nullptr, nullptr);
     gTerminal.store(-1, std::memory_order_release);
     if (owned_) ::close(descriptor_);
   }
@@ -48,8 +57,21 @@ class PosixTerminal final : public Terminal {
   void put(std::string_view bytes) override { writeAll(descriptor_, std::as_bytes(std::span(bytes))); }
   int rows() const override { return rows_; }
   int columns() const override { return columns_; }
+  bool takeRepaint() override {
+    if (!gRepaint.exchange(false, std::memory_order_acq_rel)) return false;
+    readSize();
+    return true;
+  }
 
  private:
+  void readSize() {
+    winsize size{};
+    if (::ioctl(descriptor_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      rows_ = size.ws_row;
+      columns_ = size.ws_col;
+    }
+  }
+
   int descriptor_;
   bool owned_;
   int rows_ = 25;

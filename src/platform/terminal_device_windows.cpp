@@ -1,4 +1,4 @@
-#include "platform/terminal.h"
+#include "platform/terminal_device.h"
 
 #include <string>
 
@@ -51,19 +51,20 @@ class WindowsTerminal final : public Terminal {
     ::GetConsoleCursorInfo(output_, &gState.cursor);
     gRestored = 0;
     ::SetConsoleMode(output_, gState.mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-    setRestoreAction(Restorer::screen, restoreConsole);
+    setTerminalActions(Restorer::screen, restoreConsole, nullptr);
     put(kHideCursor);
   }
 
   ~WindowsTerminal() override {
     restoreConsole();
-    setRestoreAction(Restorer::screen, nullptr);
+    setTerminalActions(Restorer::screen, nullptr, nullptr);
     if (owned_) ::CloseHandle(output_);
   }
 
   void put(std::string_view bytes) override { sendWide(output_, bytes); }
   int rows() const override { return rows_; }
   int columns() const override { return columns_; }
+  bool takeRepaint() override { return false; }
 
  private:
   HANDLE output_;

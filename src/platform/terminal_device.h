@@ -1,22 +1,17 @@
-// The terminal the screen is painted on.
+// The system's terminal device, on which the screen is painted.
 //
 // Opening it hides the cursor; closing it resets the colours and shows the cursor again, and so does
-// any signal that ends the program (see signals.h). The screen is not cleared on the way out: the
+// any signal that ends or stops the program (see signals.h); when a stopped program continues the
+// cursor is hidden again and the picture painted anew. The screen is not cleared on the way out: the
 // last picture stays. A PC screen's display page has no counterpart on these terminals, so only the
 // cursor and colours are given back.
 #pragma once
 
 #include <memory>
 
-#include "console/byte_sink.h"
+#include "console/terminal.h"
 
 namespace kestrel {
-
-class Terminal : public ByteSink {
- public:
-  virtual int rows() const = 0;
-  virtual int columns() const = 0;
-};
 
 // Standard output when it is a terminal, otherwise the controlling terminal; null when there is none
 // (a job run by cron, say).
