@@ -11,6 +11,7 @@
 
 #include "conversion/conversion_run.h"
 #include "test_support.h"
+#include "tmux_pane.h"
 
 namespace kestrel {
 namespace {
@@ -19,127 +20,11 @@ using testing::areaRecord;
 using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
-
-std::string shellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string commandOutput(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char chunk[4096];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) output.append(chunk, got);
-    ::pclose(pipe);
-  }
-  return output;
-}
-
-bool tmuxAvailable() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
-// One cell of the captured picture: its text and the SGR foreground code it was drawn with (0: default).
-struct ShownCell {
-  std::string glyph = " ";
-  int foreground = 0;
-};
-using ShownRow = std::vector<ShownCell>;
-
-// Reads `capture-pane -e` output: lines of UTF-8 text with SGR sequences.
-std::vector<ShownRow> parseCapture(const std::string& capture) {
-  std::vector<ShownRow> rows(1);
-  int foreground = 0;
-  for (std::size_t at = 0; at < capture.size();) {
-    const auto byte = static_cast<unsigned char>(capture[at]);
-    if (byte == '\n') {
-      rows.emplace_back();
-      ++at;
-    } else if (byte == 0x1B) {
-      const std::size_t end = capture.find('m', at);
-      std::string codes = capture.substr(at + 2, end - at - 2);
-      for (std::size_t from = 0; from <= codes.size();) {
-        const std::size_t semicolon = std::min(codes.find(';', from), codes.size());
-        const int code = semicolon > from ? std::stoi(codes.substr(from, semicolon - from)) : 0;
-        if (code == 0 || code == 39) foreground = 0;
-        if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) foreground = code;
-        from = semicolon + 1;
-      }
-      at = end + 1;
-    } else {
-      const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-      rows.back().push_back(ShownCell{capture.substr(at, length), foreground});
-      at += length;
-    }
-  }
-  for (ShownRow& row : rows) row.resize(80);
-  return rows;
-}
-
-// A tmux server of the test's own, with one 80 x 25 pane running `command`. When the command has
-// ended its exit status is written to a file and the pane stays as the command left it.
-class TmuxPane {
- public:
-  explicit TmuxPane(const std::string& command) {
-    socket_ = "kestrel-test-" + std::to_string(::getpid());
-    writeFile(config_.prefix() + "tmux.conf", "set -g status off\n");
-    const std::string shell = command + "; echo $? > " + statusFile() + "; exec sleep 600";
-    tmux("-f " + config_.prefix() + "tmux.conf new-session -d -x 80 -y 25 " + shellQuoted(shell));
-  }
-  ~TmuxPane() { tmux("kill-server"); }
-
-  std::string tmux(const std::string& arguments) {
-    return commandOutput("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
-  }
-  std::string display(const std::string& format) {
-    std::string value = tmux("display-message -p " + shellQuoted(format));
-    while (!value.empty() && value.back() == '\n') value.pop_back();
-    return value;
-  }
-  // Waits until the screen shows `text` somewhere; false after ten seconds.
-  bool waitFor(const std::string& text) {
-    for (int tries = 0; tries < 200; ++tries) {
-      if (tmux("capture-pane -p").find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  bool waitForExit() {
-    for (int tries = 0; tries < 200; ++tries) {
-      if (testing::exists(statusFile()) && !readFile(statusFile()).empty()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  std::string exitStatus() { return readFile(statusFile()); }
-  std::string statusFile() const { return config_.prefix() + "status"; }
-  std::vector<ShownRow> picture() { return parseCapture(tmux("capture-pane -p -e")); }
-  // "visible column row", counted from 1.
-  std::string cursor() {
-    const std::string flag = display("#{cursor_flag}");
-    const int x = std::atoi(display("#{cursor_x}").c_str()) + 1;
-    const int y = std::atoi(display("#{cursor_y}").c_str()) + 1;
-    return (flag == "1" ? "visible " : "hidden ") + std::to_string(x) + " " + std::to_string(y);
-  }
-
- private:
-  TempDir config_;
-  std::string socket_;
-};
-
-std::string textAt(const std::vector<ShownRow>& rows, int row, int column, std::size_t length) {
-  std::string text;
-  for (std::size_t i = 0; i < length; ++i)
-    text += rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1) + i].glyph;
-  return text;
-}
-
-// Every cell of the stretch was drawn in `foreground`.
-void expectColour(const std::vector<ShownRow>& rows, int row, int column, std::size_t length, int foreground) {
-  for (std::size_t i = 0; i < length; ++i) {
-    const ShownCell& cell = rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1) + i];
-    EXPECT_EQ(cell.foreground, foreground) << "row " << row << " column " << column + static_cast<int>(i);
-  }
-}
+using testing::expectColour;
+using testing::shellQuoted;
+using testing::textAt;
+using testing::tmuxAvailable;
+using testing::TmuxPane;
 
 class TerminalRun : public ::testing::Test {
  protected:
@@ -284,7 +169,10 @@ TEST_P(TerminalSignal, RestoresTheTerminalAndEndsTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignal,
                          ::testing::Values(SignalCase{"INT", true}, SignalCase{"TERM", true}, SignalCase{"HUP", true},
-                                           SignalCase{"QUIT", true}, SignalCase{"INT", false},
+                                           SignalCase{"QUIT", true}, SignalCase{"USR1", true},
+                                           SignalCase{"USR2", true}, SignalCase{"ALRM", true},
+                                           SignalCase{"VTALRM", true}, SignalCase{"PROF", true},
+                                           SignalCase{"XCPU", true}, SignalCase{"INT", false},
                                            SignalCase{"TERM", false}, SignalCase{"HUP", false}));
 
 TEST_F(TerminalRun, RedirectedOutputTakesTheTextAndTheScreenOnlyTheClear) {

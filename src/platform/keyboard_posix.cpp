@@ -40,6 +40,7 @@ class PosixKeyboard final : public Keyboard {
     // Quiet before the pause, so that keys hit during it are not echoed onto the picture.
     setQuietModes();
     std::this_thread::sleep_for(kPause);
+    onWake();  // whatever woke the pause (a resize, say) is painted before the wait
     ::tcflush(STDIN_FILENO, TCIFLUSH);
     char key = 0;
     for (;;) {

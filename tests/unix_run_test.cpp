@@ -1,0 +1,382 @@
+// Whole runs of the built program as Unix shells, cron lines and terminals start it: closed standard
+// descriptors, arguments, boards with DOS-cased names, FIFOs in place of files, a file-size limit,
+// job control, resizing, short terminals, the key wait and the kinds of terminal.
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+#include "tmux_pane.h"
+
+namespace kestrel {
+namespace {
+
+using testing::areaRecord;
+using testing::exists;
+using testing::readFile;
+using testing::shellQuoted;
+using testing::TempDir;
+using testing::TmuxPane;
+using testing::writeFile;
+
+std::string someAreas(int count) {
+  std::string areas;
+  for (int area = 1; area <= count; ++area) {
+    areas += areaRecord("Area " + std::to_string(area), "C:\\FILES\\" + std::to_string(area) + "\\",
+                        static_cast<std::int16_t>(area));
+  }
+  return areas;
+}
+
+// `script` run by sh in `directory`, with "$0" the program.
+testing::ProgramResult shell(const std::string& script, const std::string& directory,
+                             const std::map<std::string, std::string>& environment) {
+  return testing::runCommand({"/bin/sh", "-c", script, KESTREL_BINARY}, directory, environment);
+}
+
+// The control file a plain run makes of the same board, for comparison.
+std::string referenceControlFile(const std::string& areas) {
+  TempDir reference;
+  writeFile(reference.prefix() + "FILES.RA", areas);
+  testing::runProgram(reference.path(), {{"RA", reference.prefix()}});
+  return readFile(reference.prefix() + "FLSEARCH.CTL");
+}
+
+struct ClosedCase {
+  const char* title;
+  const char* script;
+};
+
+std::ostream& operator<<(std::ostream& out, const ClosedCase& c) { return out << c.title; }
+
+class ClosedDescriptors : public ::testing::TestWithParam<ClosedCase> {};
+
+// No file of the run takes the place of a closed standard descriptor: the text goes nowhere.
+TEST_P(ClosedDescriptors, ControlFileComesOutExact) {
+  TempDir dir;
+  writeFile(dir.prefix() + "FILES.RA", someAreas(5));
+  const testing::ProgramResult result = shell(GetParam().script, dir.path(), {{"RA", dir.prefix()}});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), referenceControlFile(someAreas(5)));
+  EXPECT_FALSE(exists(dir.prefix() + "TEMP$$$$"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptors, ClosedDescriptors,
+                         ::testing::Values(ClosedCase{"InputAndOutput", "exec \"$0\" <&- >&-"},
+                                           ClosedCase{"OutputOnly", "exec \"$0\" >&-"},
+                                           ClosedCase{"AllThree", "exec \"$0\" <&- >&- 2>&-"}),
+                         [](const auto& param) { return std::string(param.param.title); });
+
+struct ArgumentCase {
+  const char* title;
+  const char* arguments;  // as a shell writes them
+  int exitStatus;
+  const char* outputStart;  // standard output begins with it
+  const char* error;        // standard error, exactly
+};
+
+std::ostream& operator<<(std::ostream& out, const ArgumentCase& c) { return out << c.title; }
+
+class Arguments : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(Arguments, PrintAndTouchNothing) {
+  TempDir dir;
+  TempDir errors;
+  const testing::ProgramResult result =
+      shell("exec \"$0\" " + std::string(GetParam().arguments) + " 2>" + shellQuoted(errors.prefix() + "err"),
+            dir.path(), {{"RA", dir.prefix()}});
+  EXPECT_EQ(result.exitStatus, GetParam().exitStatus);
+  EXPECT_EQ(result.output.substr(0, std::string(GetParam().outputStart).size()), GetParam().outputStart);
+  EXPECT_EQ(readFile(errors.prefix() + "err"), GetParam().error);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // no FILES.RA, FLSEARCH.CTL or TEMP$$$$
+  EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Arguments,
+    ::testing::Values(ArgumentCase{"Help", "--help", 0, "Usage: kestrel [--help | --version]\n", ""},
+                      ArgumentCase{"ShortHelp", "-h", 0, "Usage: kestrel", ""},
+                      ArgumentCase{"DosHelp", "'/?'", 0, "Usage: kestrel", ""},
+                      ArgumentCase{"Version", "--version", 0, "kestrel 1.00\n", ""},
+                      ArgumentCase{"Unknown", "--board", 2, "",
+                                   "kestrel: unknown argument '--board'; see 'kestrel --help'\n"},
+                      ArgumentCase{"HelpAndMore", "--help extra", 2, "",
+                                   "kestrel: unknown argument 'extra'; see 'kestrel --help'\n"},
+                      ArgumentCase{"Empty", "''", 2, "", "kestrel: unknown argument ''; see 'kestrel --help'\n"}),
+    [](const auto& param) { return std::string(param.param.title); });
+
+// The usage text names what an operator needs.
+TEST(Arguments, HelpNamesTheSettingsFilesAndStatuses) {
+  TempDir dir;
+  const std::string help = shell("exec \"$0\" --help", dir.path(), {}).output;
+  for (const char* word : {"RA", "COMSPEC", "FILES.RA", "FLSEARCH.CTL", "TEMP$$$$", "Exit status", "  2  "}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+}
+
+// A board copied from DOS, with its files in lower case.
+TEST(DosNames, LowerCaseBoardIsConvertedInPlace) {
+  TempDir board;
+  TempDir work;
+  writeFile(board.prefix() + "files.ra", someAreas(3));
+  writeFile(board.prefix() + "flsearch.ctl", "old contents\r\n");
+  writeFile(work.prefix() + "temp$$$$", "");
+  const testing::ProgramResult result = testing::runProgram(work.path(), {{"RA", board.prefix()}});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(readFile(board.prefix() + "flsearch.ctl"), referenceControlFile(someAreas(3)));
+  EXPECT_FALSE(exists(board.prefix() + "FILES.RA"));
+  EXPECT_FALSE(exists(board.prefix() + "FLSEARCH.CTL"));
+  EXPECT_FALSE(exists(work.prefix() + "temp$$$$"));  // the scratch file the run used is the one deleted
+  EXPECT_FALSE(exists(work.prefix() + "TEMP$$$$"));
+}
+
+TEST(DosNames, ProbeFindsALowerCaseAreaFile) {
+  TempDir dir;
+  writeFile(dir.prefix() + "Files.Ra", someAreas(2));
+  const testing::ProgramResult result = testing::runProgram(dir.path(), {});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), referenceControlFile(someAreas(2)));
+}
+
+TEST(DosNames, SeveralMatchesTakeTheFirstInByteOrderAndTheExactNameWins) {
+  TempDir dir;
+  writeFile(dir.prefix() + "files.RA", someAreas(1));
+  writeFile(dir.prefix() + "Files.ra", someAreas(2));  // "F" comes before "f"
+  testing::runProgram(dir.path(), {{"RA", dir.prefix()}});
+  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), referenceControlFile(someAreas(2)));
+  writeFile(dir.prefix() + "FILES.RA", someAreas(4));
+  testing::runProgram(dir.path(), {{"RA", dir.prefix()}});
+  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), referenceControlFile(someAreas(4)));
+}
+
+// RA is used exactly as given: only the fixed name is taken without its case.
+TEST(DosNames, TheDirectoryPrefixKeepsItsCase) {
+  TempDir dir;
+  writeFile(dir.prefix() + "boardfiles.ra", someAreas(2));
+  const testing::ProgramResult result = testing::runProgram(dir.path(), {{"RA", dir.prefix() + "Board"}});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_TRUE(exists(dir.prefix() + "BoardFILES.RA"));  // created empty: no area converted
+  EXPECT_EQ(readFile(dir.prefix() + "BoardFLSEARCH.CTL").find("C:\\FILES"), std::string::npos);
+}
+
+struct NotAFileCase {
+  const char* title;
+  const char* name;  // made a FIFO or a directory
+  bool directory;
+  const char* reportLine;
+};
+
+std::ostream& operator<<(std::ostream& out, const NotAFileCase& c) { return out << c.title; }
+
+class NotAFile : public ::testing::TestWithParam<NotAFileCase> {};
+
+// Never a wait: the run refuses what is no file at its open, with the access error.
+TEST_P(NotAFile, IsRefusedAtTheOpen) {
+  TempDir dir;
+  writeFile(dir.prefix() + "FILES.RA", someAreas(2));
+  const std::string name = dir.prefix() + GetParam().name;
+  std::filesystem::remove(name);
+  if (GetParam().directory) {
+    std::filesystem::create_directory(name);
+  } else {
+    ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+  }
+  // Should the run wait after all, the time limit ends it and the test fails, rather than hangs.
+  const testing::ProgramResult result = shell("exec timeout 10 \"$0\"", dir.path(), {{"RA", dir.prefix()}});
+  EXPECT_EQ(result.exitStatus, 1);
+  const std::string report = std::string("\r\n") + GetParam().reportLine + "\r\n";
+  ASSERT_GE(result.output.size(), report.size());
+  EXPECT_EQ(result.output.substr(result.output.size() - report.size()), report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Opens, NotAFile,
+    ::testing::Values(NotAFileCase{"FifoControlFile", "FLSEARCH.CTL", false,
+                                   "Path/File access error in module KESTREL  at address 0007:0001"},
+                      NotAFileCase{"FifoScratchFile", "TEMP$$$$", false,
+                                   "Path/File access error in module KESTREL  at address 0005:0001"},
+                      NotAFileCase{"DirectoryScratchFile", "TEMP$$$$", true,
+                                   "Path/File access error in module KESTREL  at address 0005:0001"},
+                      NotAFileCase{"FifoAreaFile", "FILES.RA", false,
+                                   "Path/File access error in module KESTREL  at address 0008:0001"}),
+    [](const auto& param) { return std::string(param.param.title); });
+
+TEST(NotAFile, ProbeAnswersForAFifo) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir.prefix() + "FILES.RA").c_str(), 0600), 0);
+  const testing::ProgramResult result = shell("exec timeout 10 \"$0\"", dir.path(), {});
+  EXPECT_EQ(result.exitStatus, 2);  // no board here: the advice
+  EXPECT_NE(result.output.find("Be sure to set your enviromental variable"), std::string::npos);
+}
+
+// A write past the file-size limit is a lost write like any other: the report, not a killed run.
+TEST(FileSizeLimit, EndsInDiskFull) {
+  TempDir dir;
+  writeFile(dir.prefix() + "FILES.RA", someAreas(200));
+  const testing::ProgramResult result = shell("ulimit -f 4 && exec \"$0\"", dir.path(), {{"RA", dir.prefix()}});
+  EXPECT_EQ(result.exitStatus, 1);
+  const std::string report = "\r\nDisk full in module KESTREL  at address 0009:0002\r\n";
+  ASSERT_GE(result.output.size(), report.size());
+  EXPECT_EQ(result.output.substr(result.output.size() - report.size()), report);
+}
+
+class TerminalKinds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A name with a box-drawing and an accented byte, to see how the glyphs go out.
+    writeFile(dir_.prefix() + "FILES.RA", areaRecord("Box \xB3 and \x82", "C:\\", 1));
+  }
+  testing::ProgramResult run(const std::map<std::string, std::string>& environment) {
+    std::map<std::string, std::string> withBoard = environment;
+    withBoard["RA"] = dir_.prefix();
+    return testing::runProgramInTerminal(dir_.path(), withBoard);
+  }
+  TempDir dir_;
+};
+
+TEST_F(TerminalKinds, DumbTerminalGetsThePlainText) {
+  const testing::ProgramResult result = run({{"TERM", "dumb"}});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
+  EXPECT_NE(result.output.find("Converting files...\r"), std::string::npos);  // the terminal adds its own CR
+  EXPECT_NE(result.output.find("Conversion complete...\r"), std::string::npos);
+}
+
+TEST_F(TerminalKinds, NoColorPaintsWithoutColours) {
+  const testing::ProgramResult result = run({{"NO_COLOR", "1"}, {"TERM", "xterm"}});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_NE(result.output.find("\x1b[?25l"), std::string::npos);  // still painted, cursor hidden
+  EXPECT_NE(result.output.find("Conversion complete..."), std::string::npos);
+  for (std::size_t at = 0; (at = result.output.find("\x1b[", at)) != std::string::npos; ++at) {
+    const std::size_t end = result.output.find_first_of("ABCDHJKlhm", at + 2);
+    EXPECT_TRUE(result.output[end] != 'm' || result.output.substr(at, end - at + 1) == "\x1b[0m")
+        << "colour sequence " << result.output.substr(at + 1, end - at);
+  }
+}
+
+struct LocaleCase {
+  const char* variable;
+  const char* value;
+  bool utf8;
+};
+
+class TerminalLocale : public TerminalKinds, public ::testing::WithParamInterface<LocaleCase> {};
+
+TEST_P(TerminalLocale, GlyphsFitTheCharacterSet) {
+  const testing::ProgramResult result = run({{GetParam().variable, GetParam().value}});
+  EXPECT_EQ(result.exitStatus, 0);
+  if (GetParam().utf8) {
+    EXPECT_NE(result.output.find("Box_\u2502_and_\u00e9"), std::string::npos);
+  } else {
+    EXPECT_NE(result.output.find("Box_|_and_?"), std::string::npos);
+    for (const char byte : result.output) EXPECT_LT(static_cast<unsigned char>(byte), 0x80);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, TerminalLocale,
+                         ::testing::Values(LocaleCase{"LANG", "C", false}, LocaleCase{"LANG", "en_US.ISO-8859-1", false},
+                                           LocaleCase{"LC_ALL", "POSIX", false},
+                                           LocaleCase{"LC_CTYPE", "de_DE.utf8", true},
+                                           LocaleCase{"LANG", "en_GB.UTF-8", true}, LocaleCase{"LANG", "", true}),
+                         [](const auto& param) {
+                           std::string name = std::string(param.param.variable) + "_" + param.param.value;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+// Runs in a real terminal, through an interactive shell where job control is needed.
+class UnixTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing::tmuxAvailable()) {
+      if (std::getenv("CI") != nullptr) FAIL() << "tmux is missing on CI, which installs it";
+      GTEST_SKIP() << "tmux is not installed";
+    }
+  }
+  // A failing run (its directory is missing) that waits for a key.
+  std::string failingRun() const {
+    return "cd " + shellQuoted(dir_.path()) + " && env -u COMSPEC RA=" + shellQuoted(dir_.prefix() + "missing/") +
+           " " + KESTREL_BINARY;
+  }
+  TempDir dir_;
+};
+
+// Ctrl-Z gives the terminal back; fg takes it again and paints the picture anew, and one key still ends
+// the wait.
+TEST_F(UnixTerminal, StopAndContinueInTheKeyWait) {
+  const std::string modes = dir_.prefix() + "modes.";
+  TmuxPane pane("env PS1='ready> ' bash --norc --noprofile -i");
+  ASSERT_TRUE(pane.waitFor("ready>"));
+  pane.tmux("send-keys " + shellQuoted("stty -g > " + modes + "before; " + failingRun()) + " Enter");
+  ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  pane.tmux("send-keys C-z");
+  ASSERT_TRUE(pane.waitFor("Stopped"));
+  EXPECT_EQ(pane.cursor().substr(0, 7), "visible");
+  pane.tmux("send-keys " + shellQuoted("stty -g > " + modes + "stopped") + " Enter");
+  for (int tries = 0; tries < 100 && (!exists(modes + "stopped") || readFile(modes + "stopped").empty()); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(readFile(modes + "stopped"), readFile(modes + "before"));
+  // A stopped job leaves the rest of its command line undone, so the status comes from fg.
+  pane.tmux("send-keys clear Enter " + shellQuoted("fg; echo status=$?") + " Enter");
+  ASSERT_TRUE(pane.waitFor("KESTREL v1.00"));  // repainted after the shell cleared the screen
+  ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(pane.cursor().substr(0, 6), "hidden");
+  pane.tmux("send-keys q");  // one key, no Enter
+  ASSERT_TRUE(pane.waitFor("status=1"));
+}
+
+// An arrow key sends several bytes: all of them are the answer, none is left for the shell.
+TEST_F(UnixTerminal, KeyOfSeveralBytesIsTakenWhole) {
+  const std::string leftovers = dir_.prefix() + "leftovers";
+  TmuxPane pane(failingRun() + "; status=$?; stty -icanon -echo min 0 time 5; dd bs=64 count=1 of=" + leftovers +
+                " 2>/dev/null; (exit $status)");
+  ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  pane.tmux("send-keys Up");
+  ASSERT_TRUE(pane.waitForExit());
+  EXPECT_EQ(pane.exitStatus(), "1\n");
+  EXPECT_EQ(readFile(leftovers), "");
+}
+
+// Keys hit during the short pause are neither echoed onto the picture nor taken as the answer.
+TEST_F(UnixTerminal, KeysInThePauseAreNotEchoed) {
+  TmuxPane pane(failingRun());
+  ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
+  pane.tmux("send-keys xyz");
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_EQ(pane.tmux("capture-pane -p").find("xyz"), std::string::npos);
+  EXPECT_FALSE(testing::exists(pane.statusFile()) && !readFile(pane.statusFile()).empty());
+  pane.tmux("send-keys q");
+  ASSERT_TRUE(pane.waitForExit());
+}
+
+// In a terminal shorter than the picture the lines that matter stay in view.
+TEST_F(UnixTerminal, ShortTerminalShowsTheReportAndThePrompt) {
+  TmuxPane pane(failingRun(), 80, 10);
+  ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
+  EXPECT_TRUE(pane.waitFor("Path not found in module KESTREL  at address 0007:0001"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // past the pause, whose keys are dropped
+  pane.tmux("send-keys q");
+  ASSERT_TRUE(pane.waitForExit());
+}
+
+// After a resize the size is read again and the whole picture painted for it.
+TEST_F(UnixTerminal, ResizeRepaintsForTheNewSize) {
+  TmuxPane pane(failingRun(), 80, 10);
+  ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
+  EXPECT_EQ(pane.tmux("capture-pane -p").find("KESTREL v1.00"), std::string::npos);  // scrolled out of view
+  pane.tmux("resize-window -x 80 -y 25");
+  ASSERT_TRUE(pane.waitFor("KESTREL v1.00"));  // the top of the picture, painted again
+  EXPECT_TRUE(pane.waitFor("Hit any key to return to system"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  pane.tmux("send-keys q");
+  ASSERT_TRUE(pane.waitForExit());
+}
+
+}  // namespace
+}  // namespace kestrel
