@@ -105,5 +105,29 @@ TEST(WindowsProgram, InterpreterThatCannotStartIsReported) {
   EXPECT_TRUE(exists(windows.prefix() + "TEMP$$$$"));
 }
 
+struct ArgumentCase {
+  const char* argument;
+  int exitStatus;
+  const char* outputStart;
+};
+
+// The arguments as on Linux, /? included: they print, and touch nothing.
+TEST(WindowsProgram, ArgumentsPrintAndTouchNothing) {
+  const ArgumentCase cases[] = {{"/?", 0, "Usage: kestrel"}, {"--help", 0, "Usage: kestrel"},
+                                {"--version", 0, "kestrel 1.00\n"}, {"--board", 2, ""}};
+  for (const ArgumentCase& c : cases) {
+    SCOPED_TRACE(c.argument);
+    TempDir dir;
+    const testing::ProgramResult result = testing::runCommand(
+        {KESTREL_WINE, KESTREL_WINDOWS_PROGRAM, c.argument}, dir.path(),
+        {{"WINEPREFIX", KESTREL_WINE_PREFIX}, {"WINEDEBUG", "-all"}, {"RA", windowsPath(dir.prefix())}});
+    EXPECT_EQ(result.exitStatus, c.exitStatus);
+    EXPECT_EQ(result.output.substr(0, std::string(c.outputStart).size()), c.outputStart);
+    EXPECT_FALSE(exists(dir.prefix() + "FILES.RA"));
+    EXPECT_FALSE(exists(dir.prefix() + "FLSEARCH.CTL"));
+    EXPECT_FALSE(exists(dir.prefix() + "TEMP$$$$"));
+  }
+}
+
 }  // namespace
 }  // namespace kestrel
