@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds KESTREL and runs every test: the test suite, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, a bounded fuzz run (FUZZ_SECONDS, 60 by default), and the cross-built
-# Windows program's whole runs under Wine.
+# Windows programs (64-bit and 32-bit) under Wine: whole runs, the painted picture, the imports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # tmux paints a real terminal for the screen tests; clang and its libFuzzer build the fuzz target.
-# MinGW-w64 cross-builds the Windows program and Wine runs it.
-bash scripts/install-deps.sh tmux pkill:procps clang++:clang \
+# MinGW-w64 cross-builds the Windows programs and Wine runs them, the 32-bit one with Wine's 32-bit part.
+bash scripts/install-deps.sh tmux pkill:procps setpriv:util-linux clang++:clang \
   '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev' \
-  x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 '/usr/x86_64-w64-mingw32/include/windows.h:mingw-w64' \
-  /usr/lib/wine/wine64:wine64
+  x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 i686-w64-mingw32-g++:g++-mingw-w64-i686 \
+  '/usr/x86_64-w64-mingw32/include/windows.h:mingw-w64' /usr/lib/wine/wine64:wine64 /usr/lib/wine/wine:wine32:i386
 
 echo "=== test suite"
 cmake --preset default
@@ -34,9 +34,11 @@ build/fuzz/conversion_fuzzer -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 -
   { tail -n 60 build/fuzz/fuzz.log; echo "the fuzzer found a fault: build/fuzz/findings/"; exit 1; }
 grep -E '^stat::number_of_executed_units|^Done' build/fuzz/fuzz.log
 
-echo "=== the Windows program under Wine"
+echo "=== the Windows programs under Wine"
 cmake --preset windows
 cmake --build --preset windows
+cmake --preset windows32
+cmake --build --preset windows32
 cmake --preset wine
 cmake --build --preset wine
 ctest --preset wine

@@ -33,12 +33,11 @@ int main(int argc, char** argv) {
   SystemCalls& calls = platformCalls();
   const TerminalKind kind = terminalKind([&calls](std::string_view name) { return calls.environmentValue(name); });
   const bool outputIsTerminal = standardOutputIsTerminal();
-  const std::unique_ptr<Terminal> terminal = kind.plain ? nullptr : openTerminal(outputIsTerminal);
+  const std::unique_ptr<Display> display = kind.plain ? nullptr : openDisplay(outputIsTerminal, kind.style);
   try {
     std::unique_ptr<TextConsole> console;
-    if (terminal) {
-      console = std::make_unique<TerminalConsole>(*terminal, outputIsTerminal ? nullptr : &standardOutput(),
-                                                  kind.style);
+    if (display) {
+      console = std::make_unique<TerminalConsole>(*display, outputIsTerminal ? nullptr : &standardOutput());
     } else {
       console = std::make_unique<StreamConsole>(standardOutput());
     }

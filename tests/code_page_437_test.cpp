@@ -49,6 +49,7 @@ TEST(CodePage437, KnownGlyphs) {
   for (const GlyphCase& known : kKnownGlyphs) {
     SCOPED_TRACE(static_cast<int>(known.byte));
     EXPECT_EQ(glyphOf(known.byte), testing::utf8(known.point));
+    EXPECT_EQ(glyphPoint(known.byte), known.point);
   }
 }
 

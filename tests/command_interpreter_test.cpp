@@ -34,6 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Windows names the variable ComSpec; COMSPEC, when there is one, comes first.
         InterpreterCase{"WindowsName", {{"ComSpec", "C:\\cmd.exe"}}, "DEL X", {"run C:\\cmd.exe [/C] [DEL X]"}},
         InterpreterCase{"BothNames", {{"COMSPEC", "A"}, {"ComSpec", "B"}}, "DEL X", {"run A [/C] [DEL X]"}},
+        // A quoted path names the program without its quotes.
+        InterpreterCase{"QuotedPath", {{"COMSPEC", "\"C:\\Program Files\\cmd.exe\""}}, "DEL X",
+                        {"run C:\\Program Files\\cmd.exe [/C] [DEL X]"}},
         InterpreterCase{"OtherCaseIsNotTheVariable", {{"comspec", "/bin/cmd"}}, "DEL TEMP$$$$", {"remove TEMP$$$$"}},
         InterpreterCase{"BuiltInDelete", {}, "DEL TEMP$$$$", {"remove TEMP$$$$"}},
         InterpreterCase{"BuiltInIgnoresCaseAndSpaces", {}, "  del   NAME.EXT  ", {"remove NAME.EXT"}},

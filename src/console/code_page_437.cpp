@@ -37,12 +37,17 @@ char asciiStandIn(unsigned char byte) {
   return '?';
 }
 
+char16_t glyphPoint(unsigned char byte) {
+  if (byte >= 0x20 && byte < 0x7F) return byte;
+  return byte < 0x20 ? kLow[byte] : kHigh[byte - 0x7Fu];
+}
+
 void appendGlyph(std::string& out, unsigned char byte) {
   if (byte >= 0x20 && byte < 0x7F) {
     out.push_back(static_cast<char>(byte));
     return;
   }
-  const unsigned point = byte < 0x20 ? kLow[byte] : kHigh[byte - 0x7Fu];
+  const unsigned point = glyphPoint(byte);
   if (point < 0x80) {
     out.push_back(static_cast<char>(point));
   } else if (point < 0x800) {

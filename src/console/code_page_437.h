@@ -9,6 +9,9 @@ namespace kestrel {
 // a terminal as a control character; 00 shows as a blank, as on a PC screen.
 void appendGlyph(std::string& out, unsigned char byte);
 
+// The Unicode code point of that glyph; every one lies in the Basic Multilingual Plane.
+char16_t glyphPoint(unsigned char byte);
+
 // A readable ASCII character for the glyph of `byte`, for a terminal that cannot show UTF-8: ASCII as
 // itself, "+", "-" and "|" for box drawing, "#" for shades and blocks, "?" otherwise.
 char asciiStandIn(unsigned char byte);

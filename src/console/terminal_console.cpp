@@ -2,10 +2,8 @@
 
 namespace kestrel {
 
-TerminalConsole::TerminalConsole(Terminal& terminal, ByteSink* redirectedText, RenderStyle style)
-    : terminal_(terminal), renderer_(style) {
+TerminalConsole::TerminalConsole(Display& display, ByteSink* redirectedText) : display_(display) {
   if (redirectedText != nullptr) text_.emplace(*redirectedText);
-  renderer_.setTerminalSize(terminal.rows(), terminal.columns());
   lastPaint_ = std::chrono::steady_clock::now();
 }
 
@@ -37,13 +35,7 @@ void TerminalConsole::paintWhenDue() {
 }
 
 void TerminalConsole::paint() {
-  if (terminal_.takeRepaint()) {
-    renderer_.setTerminalSize(terminal_.rows(), terminal_.columns());
-    renderer_.forget();
-  }
-  renderer_.render(model_, out_);
-  if (!out_.empty()) terminal_.put(out_);
-  out_.clear();
+  display_.show(model_);
   lastPaint_ = std::chrono::steady_clock::now();
 }
 

@@ -1,19 +1,17 @@
-// The console painted on a terminal: every operation changes the screen model, and the renderer
-// brings the terminal up to date at most once a frame and whenever the run flushes.
+// The console painted on a screen: every operation changes the screen model, and the display
+// brings what the person sees up to date at most once a frame and whenever the run flushes.
 //
 // When standard output is redirected, the text of write and writeLine goes there instead, as plain
-// lines, while clearing, colours and cursor moves still act on the terminal's screen.
+// lines, while clearing, colours and cursor moves still act on the screen.
 #pragma once
 
 #include <chrono>
 #include <optional>
-#include <string>
 
 #include "console/byte_sink.h"
-#include "console/renderer.h"
+#include "console/display.h"
 #include "console/screen_model.h"
 #include "console/stream_console.h"
-#include "console/terminal.h"
 #include "console/text_console.h"
 
 namespace kestrel {
@@ -21,7 +19,7 @@ namespace kestrel {
 class TerminalConsole : public TextConsole {
  public:
   // `redirectedText`, when given, takes the text instead of the screen.
-  TerminalConsole(Terminal& terminal, ByteSink* redirectedText, RenderStyle style = {});
+  TerminalConsole(Display& display, ByteSink* redirectedText);
   ~TerminalConsole() override { flush(); }
 
   void clear() override { model_.clear(); }
@@ -33,17 +31,15 @@ class TerminalConsole : public TextConsole {
   void flush() override;
 
  private:
-  // No terminal shows more than this many pictures a second to a person.
+  // No screen shows more than this many pictures a second to a person.
   static constexpr std::chrono::milliseconds kFrameInterval{40};
 
   void paintWhenDue();
   void paint();
 
-  Terminal& terminal_;
+  Display& display_;
   std::optional<StreamConsole> text_;
   ScreenModel model_;
-  Renderer renderer_;
-  std::string out_;
   std::chrono::steady_clock::time_point lastPaint_{};
 };
 

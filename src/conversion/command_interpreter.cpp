@@ -24,6 +24,10 @@ bool sameLetters(std::string_view a, std::string_view b) {
 ErrorClass CommandInterpreter::run(std::string_view command) {
   std::string interpreter = calls_.environmentValue("COMSPEC");
   if (interpreter.empty()) interpreter = calls_.environmentValue("ComSpec");
+  // A path with spaces is often set in quotes ("C:\Program Files\...\cmd.exe"); the program is the path.
+  if (interpreter.size() >= 2 && interpreter.front() == '"' && interpreter.back() == '"') {
+    interpreter = interpreter.substr(1, interpreter.size() - 2);
+  }
   if (interpreter.empty()) interpreter = fallbackInterpreter();
   if (interpreter.empty()) {
     runBuiltIn(command);

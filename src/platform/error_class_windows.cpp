@@ -3,6 +3,12 @@
 #include <windows.h>
 
 namespace kestrel {
+namespace {
+
+// The system's number for a full disk quota, which MinGW-w64's headers do not name.
+constexpr DWORD kErrorDiskQuotaExceeded = 1295;
+
+}  // namespace
 
 ErrorClass errorClassOf(int nativeError) {
   switch (static_cast<DWORD>(nativeError)) {
@@ -19,22 +25,33 @@ ErrorClass errorClassOf(int nativeError) {
     case ERROR_CANNOT_MAKE: return ErrorClass::noRoomForEntry;
     case ERROR_TOO_MANY_OPEN_FILES: return ErrorClass::tooManyOpenFiles;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return ErrorClass::diskFull;
+    case ERROR_HANDLE_DISK_FULL:
+    case kErrorDiskQuotaExceeded: return ErrorClass::diskFull;
     case ERROR_WRITE_PROTECT: return ErrorClass::writeProtected;
-    case ERROR_NOT_READY: return ErrorClass::notReady;
+    case ERROR_NOT_READY:
+    case ERROR_NO_MEDIA_IN_DRIVE: return ErrorClass::notReady;
     case ERROR_CRC:
     case ERROR_SECTOR_NOT_FOUND:
     case ERROR_NOT_DOS_DISK:
-    case ERROR_SEEK: return ErrorClass::badMedium;
-    case ERROR_WRITE_FAULT: return ErrorClass::writeFault;
+    case ERROR_SEEK:
+    case ERROR_UNRECOGNIZED_VOLUME:
+    case ERROR_UNRECOGNIZED_MEDIA:
+    case ERROR_FILE_CORRUPT:
+    case ERROR_DISK_CORRUPT: return ErrorClass::badMedium;
+    case ERROR_WRITE_FAULT:
+    case ERROR_NET_WRITE_FAULT: return ErrorClass::writeFault;
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_UNIT:
     case ERROR_DEV_NOT_EXIST:
     case ERROR_BAD_NETPATH:
-    case ERROR_NETNAME_DELETED: return ErrorClass::noDevice;
+    case ERROR_BAD_NET_NAME:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_UNEXP_NET_ERR: return ErrorClass::noDevice;
     case ERROR_READ_FAULT:
     case ERROR_GEN_FAILURE:
-    case ERROR_IO_DEVICE: return ErrorClass::deviceError;
+    case ERROR_IO_DEVICE:
+    case ERROR_SEM_TIMEOUT: return ErrorClass::deviceError;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
     case ERROR_COMMITMENT_LIMIT: return ErrorClass::outOfMemory;

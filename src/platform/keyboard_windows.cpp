@@ -31,7 +31,7 @@ class WindowsKeyboard final : public Keyboard {
     ::Sleep(kPauseMilliseconds);
     const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
     DWORD saved = 0;
-    ::GetConsoleMode(input, &saved);
+    if (!::GetConsoleMode(input, &saved)) return;  // no console to read a key from
     gInput = input;
     gSavedMode = saved;
     setTerminalActions(Restorer::input, restoreInputMode, nullptr);

@@ -9,7 +9,20 @@ namespace {
 
 HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
-CallResult lastError() { return {0, errorClassOf(static_cast<int>(::GetLastError()))}; }
+CallResult failure(DWORD error) { return {0, errorClassOf(static_cast<int>(error))}; }
+CallResult lastError() { return failure(::GetLastError()); }
+
+// CreateFile answers a drive letter that does not exist as a missing path; the drive's root tells.
+bool onMissingDrive(const std::string& name) {
+  if (name.size() < 2 || name[1] != ':') return false;
+  const char root[] = {name[0], ':', '\\', '\0'};
+  return ::GetDriveTypeA(root) == DRIVE_NO_ROOT_DIR;
+}
+
+HANDLE createFile(const std::string& name, DWORD access, DWORD disposition) {
+  return ::CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
 
 class WindowsCalls final : public SystemCalls {
  public:
@@ -30,13 +43,21 @@ class WindowsCalls final : public SystemCalls {
         disposition = OPEN_ALWAYS;
         break;
       case OpenMode::replace:
+        // Emptied where it stands, keeping its attributes: CREATE_ALWAYS with normal attributes
+        // refuses a hidden or system file. Only a missing file is created.
         access = GENERIC_WRITE;
-        disposition = CREATE_ALWAYS;
+        disposition = TRUNCATE_EXISTING;
         break;
     }
-    const HANDLE file = ::CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return lastError();
+    HANDLE file = createFile(name, access, disposition);
+    if (file == INVALID_HANDLE_VALUE && mode == OpenMode::replace && ::GetLastError() == ERROR_FILE_NOT_FOUND) {
+      file = createFile(name, access, CREATE_NEW);
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+      const DWORD error = ::GetLastError();  // before the drive's root is asked, which sets it anew
+      if (error == ERROR_PATH_NOT_FOUND && onMissingDrive(name)) return {0, ErrorClass::noDevice};
+      return failure(error);
+    }
     return {reinterpret_cast<std::intptr_t>(file), ErrorClass::none};
   }
 

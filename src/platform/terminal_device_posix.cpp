@@ -7,6 +7,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "console/terminal.h"
+#include "console/vt_display.h"
 #include "platform/signals.h"
 #include "platform/system_calls.h"
 
@@ -78,13 +80,25 @@ class PosixTerminal final : public Terminal {
   int columns_ = 80;
 };
 
+// The terminal with the renderer that paints on it.
+class TerminalDisplay final : public Display {
+ public:
+  TerminalDisplay(int descriptor, bool owned, RenderStyle style)
+      : terminal_(descriptor, owned), display_(terminal_, style) {}
+  void show(ScreenModel& model) override { display_.show(model); }
+
+ private:
+  PosixTerminal terminal_;
+  VtDisplay display_;
+};
+
 }  // namespace
 
-std::unique_ptr<Terminal> openTerminal(bool standardOutputIsTerminal) {
-  if (standardOutputIsTerminal) return std::make_unique<PosixTerminal>(STDOUT_FILENO, false);
+std::unique_ptr<Display> openDisplay(bool standardOutputIsTerminal, RenderStyle style) {
+  if (standardOutputIsTerminal) return std::make_unique<TerminalDisplay>(STDOUT_FILENO, false, style);
   const int descriptor = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return nullptr;
-  return std::make_unique<PosixTerminal>(descriptor, true);
+  return std::make_unique<TerminalDisplay>(descriptor, true, style);
 }
 
 }  // namespace kestrel

@@ -1,8 +1,16 @@
-// Whole runs of the Windows program under Wine, beside the same runs of the program for this machine:
-// both must write the same control file and the same standard output, byte for byte.
+// Whole runs of the Windows programs (64-bit and 32-bit) under Wine, beside the same runs of the
+// program for this machine: both must write the same control file and the same standard output, byte
+// for byte.
+#include <cstdio>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "test_support.h"
 
@@ -22,18 +30,33 @@ std::string windowsPath(const std::string& path) {
   return converted;
 }
 
+// One of the Windows programs and the Wine launcher that runs it.
+struct Program {
+  const char* name;
+  const char* wine;
+  const char* program;
+};
+
+std::ostream& operator<<(std::ostream& out, const Program& program) { return out << program.name; }
+
+std::map<std::string, std::string> wineEnvironment() {
+  return {{"WINEPREFIX", KESTREL_WINE_PREFIX}, {"WINEDEBUG", "-all"}, {"WINEDLLOVERRIDES", "winemenubuilder.exe=d"}};
+}
+
 // Runs the Windows program; `ra` is given as a path of this machine and handed over as Z:\...\.
 // Wine sets ComSpec to its cmd.exe whatever this machine's environment says, so another interpreter
 // is set by that cmd.exe before it starts the program.
-testing::ProgramResult runWindows(const std::string& directory, const std::string& ra,
+testing::ProgramResult runWindows(const Program& windows, const std::string& directory, const std::string& ra,
                                   const std::string& comspec = "") {
-  std::map<std::string, std::string> environment = {{"WINEPREFIX", KESTREL_WINE_PREFIX}, {"WINEDEBUG", "-all"}};
+  std::map<std::string, std::string> environment = wineEnvironment();
   if (!ra.empty()) environment["RA"] = windowsPath(ra);
-  if (comspec.empty()) return testing::runCommand({KESTREL_WINE, KESTREL_WINDOWS_PROGRAM}, directory, environment);
+  if (comspec.empty()) return testing::runCommand({windows.wine, windows.program}, directory, environment);
   return testing::runCommand(
-      {KESTREL_WINE, "cmd", "/c", "set ComSpec=" + comspec + "&& " + windowsPath(KESTREL_WINDOWS_PROGRAM)}, directory,
+      {windows.wine, "cmd", "/c", "set ComSpec=" + comspec + "&& " + windowsPath(windows.program)}, directory,
       environment);
 }
+
+class WindowsProgram : public ::testing::TestWithParam<Program> {};
 
 testing::ProgramResult runHere(const std::string& directory, const std::string& ra) {
   std::map<std::string, std::string> environment;
@@ -46,12 +69,12 @@ std::string board() {
          areaRecord("Every \x01\x1b\xb0\xff byte", "C:\\A PATH THAT IS LONGER THAN 22\\", 32767);
 }
 
-TEST(WindowsProgram, ConvertsLikeTheProgramForThisMachine) {
+TEST_P(WindowsProgram, ConvertsLikeTheProgramForThisMachine) {
   TempDir windows, here;
   writeFile(windows.prefix() + "FILES.RA", board());
   writeFile(here.prefix() + "FILES.RA", board());
 
-  const testing::ProgramResult result = runWindows(windows.path(), windows.prefix());
+  const testing::ProgramResult result = runWindows(GetParam(), windows.path(), windows.prefix());
   const testing::ProgramResult expected = runHere(here.path(), here.prefix());
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.output, expected.output);  // CR LF exactly once: standard output is written in binary
@@ -60,24 +83,24 @@ TEST(WindowsProgram, ConvertsLikeTheProgramForThisMachine) {
   EXPECT_FALSE(exists(windows.prefix() + "TEMP$$$$"));  // deleted through Wine's cmd.exe
 }
 
-TEST(WindowsProgram, WithoutRaUsesTheCurrentDirectory) {
+TEST_P(WindowsProgram, WithoutRaUsesTheCurrentDirectory) {
   TempDir windows;
   writeFile(windows.prefix() + "FILES.RA", board());
-  EXPECT_EQ(runWindows(windows.path(), "").exitStatus, 0);
+  EXPECT_EQ(runWindows(GetParam(), windows.path(), "").exitStatus, 0);
   EXPECT_TRUE(exists(windows.prefix() + "FLSEARCH.CTL"));
 }
 
-TEST(WindowsProgram, WithoutRaOrAreaFileAdvisesAndStops) {
+TEST_P(WindowsProgram, WithoutRaOrAreaFileAdvisesAndStops) {
   TempDir windows, here;
-  const testing::ProgramResult result = runWindows(windows.path(), "");
+  const testing::ProgramResult result = runWindows(GetParam(), windows.path(), "");
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_EQ(result.output, runHere(here.path(), "").output);
   EXPECT_TRUE(std::filesystem::is_empty(windows.path()));
 }
 
-TEST(WindowsProgram, MissingDirectoryEndsInTheFailureReport) {
+TEST_P(WindowsProgram, MissingDirectoryEndsInTheFailureReport) {
   TempDir windows;
-  const testing::ProgramResult result = runWindows(windows.path(), windows.prefix() + "missing/");
+  const testing::ProgramResult result = runWindows(GetParam(), windows.path(), windows.prefix() + "missing/");
   EXPECT_EQ(result.exitStatus, 1);
   const std::string report = "\r\nPath not found in module KESTREL  at address 0007:0001\r\n";
   ASSERT_GE(result.output.size(), report.size());
@@ -85,19 +108,19 @@ TEST(WindowsProgram, MissingDirectoryEndsInTheFailureReport) {
   EXPECT_TRUE(exists(windows.prefix() + "TEMP$$$$"));
 }
 
-TEST(WindowsProgram, ControlFileThatIsADirectoryIsAnAccessError) {
+TEST_P(WindowsProgram, ControlFileThatIsADirectoryIsAnAccessError) {
   TempDir windows;
   std::filesystem::create_directory(windows.prefix() + "FLSEARCH.CTL");
-  const testing::ProgramResult result = runWindows(windows.path(), windows.prefix());
+  const testing::ProgramResult result = runWindows(GetParam(), windows.path(), windows.prefix());
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_NE(result.output.find("\r\nPath/File access error in module KESTREL  at address 0007:0001\r\n"),
             std::string::npos);
 }
 
-TEST(WindowsProgram, InterpreterThatCannotStartIsReported) {
+TEST_P(WindowsProgram, InterpreterThatCannotStartIsReported) {
   TempDir windows;
   writeFile(windows.prefix() + "FILES.RA", board());
-  const testing::ProgramResult result = runWindows(windows.path(), windows.prefix(), "C:\\NO\\SUCH.EXE");
+  const testing::ProgramResult result = runWindows(GetParam(), windows.path(), windows.prefix(), "C:\\NO\\SUCH.EXE");
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_NE(result.output.find("Conversion complete...\r\n\r\nIllegal function call in module KESTREL  at "
                                "address 000D:0001\r\n"),
@@ -112,15 +135,14 @@ struct ArgumentCase {
 };
 
 // The arguments as on Linux, /? included: they print, and touch nothing.
-TEST(WindowsProgram, ArgumentsPrintAndTouchNothing) {
+TEST_P(WindowsProgram, ArgumentsPrintAndTouchNothing) {
   const ArgumentCase cases[] = {{"/?", 0, "Usage: kestrel"}, {"--help", 0, "Usage: kestrel"},
                                 {"--version", 0, "kestrel 1.00\n"}, {"--board", 2, ""}};
   for (const ArgumentCase& c : cases) {
     SCOPED_TRACE(c.argument);
     TempDir dir;
     const testing::ProgramResult result = testing::runCommand(
-        {KESTREL_WINE, KESTREL_WINDOWS_PROGRAM, c.argument}, dir.path(),
-        {{"WINEPREFIX", KESTREL_WINE_PREFIX}, {"WINEDEBUG", "-all"}, {"RA", windowsPath(dir.prefix())}});
+        {GetParam().wine, GetParam().program, c.argument}, dir.path(), wineEnvironment());
     EXPECT_EQ(result.exitStatus, c.exitStatus);
     EXPECT_EQ(result.output.substr(0, std::string(c.outputStart).size()), c.outputStart);
     EXPECT_FALSE(exists(dir.prefix() + "FILES.RA"));
@@ -128,6 +150,103 @@ TEST(WindowsProgram, ArgumentsPrintAndTouchNothing) {
     EXPECT_FALSE(exists(dir.prefix() + "TEMP$$$$"));
   }
 }
+
+std::string reportOf(const testing::ProgramResult& result) {
+  const std::size_t start = result.output.rfind("\r\n", result.output.size() - 3);
+  return start == std::string::npos ? result.output : result.output.substr(start + 2);
+}
+
+// A drive letter that does not exist: CreateFile calls it a missing path, the drive's root tells.
+TEST_P(WindowsProgram, MissingDriveIsDeviceUnavailable) {
+  TempDir windows;
+  std::map<std::string, std::string> environment = wineEnvironment();
+  environment["RA"] = "Q:\\BOARD\\";
+  const testing::ProgramResult result = testing::runCommand({GetParam().wine, GetParam().program}, windows.path(),
+                                                            environment);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(reportOf(result), "Device unavailable in module KESTREL  at address 0007:0001\r\n");
+}
+
+// Another process holds FILES.RA with no sharing: every way of opening it meets a sharing conflict.
+TEST_P(WindowsProgram, AreaFileHeldByAnotherProcessIsPermissionDenied) {
+  TempDir windows;
+  writeFile(windows.prefix() + "FILES.RA", board());
+  const std::string holder = std::filesystem::path(GetParam().program).parent_path() / "hold_file.exe";
+  const std::string marker = windows.prefix() + "held";
+  FILE* held = ::popen(("env WINEPREFIX=" KESTREL_WINE_PREFIX " WINEDEBUG=-all " + std::string(GetParam().wine) +
+                        " " + holder + " '" + windowsPath(windows.prefix() + "FILES.RA") + "' '" +
+                        windowsPath(marker) + "'")
+                           .c_str(),
+                       "w");
+  ASSERT_NE(held, nullptr);
+  for (int tries = 0; tries < 400 && !exists(marker); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  ASSERT_TRUE(exists(marker)) << "the second process did not open the file";
+  const testing::ProgramResult result = runWindows(GetParam(), windows.path(), windows.prefix());
+  ::pclose(held);  // its standard input ends, and so does it
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(reportOf(result), "Permission denied in module KESTREL  at address 0008:0001\r\n");
+}
+
+// CREATE_ALWAYS with normal attributes refuses an existing hidden or system file; the control file is
+// emptied where it stands instead, and keeps its attributes. (Wine keeps the system attribute of any
+// file, the hidden one only where the file system can store it, so the system one is what is checked.)
+TEST_P(WindowsProgram, SystemControlFileIsReplacedAndKeepsItsAttributes) {
+  TempDir windows, here;
+  writeFile(windows.prefix() + "FILES.RA", board());
+  writeFile(here.prefix() + "FILES.RA", board());
+  writeFile(windows.prefix() + "FLSEARCH.CTL", "an old control file\r\n");
+  const std::string control = windowsPath(windows.prefix() + "FLSEARCH.CTL");
+  std::map<std::string, std::string> environment = wineEnvironment();
+  ASSERT_EQ(testing::runCommand({GetParam().wine, "cmd", "/c", "attrib +h +s " + control}, windows.path(),
+                                environment).exitStatus, 0);
+  const testing::ProgramResult result = runWindows(GetParam(), windows.path(), windows.prefix());
+  EXPECT_EQ(result.exitStatus, 0);
+  runHere(here.path(), here.prefix());
+  EXPECT_EQ(readFile(windows.prefix() + "FLSEARCH.CTL"), readFile(here.prefix() + "FLSEARCH.CTL"));
+  const std::string attributes =
+      testing::runCommand({GetParam().wine, "cmd", "/c", "attrib " + control}, windows.path(), environment).output;
+  EXPECT_NE(attributes.substr(0, attributes.find(' ')).find('S'), std::string::npos) << attributes;
+}
+
+// A read-only FLSEARCH.CTL refuses to be written for an ordinary user (root writes it anyway), so the
+// programs run as nobody, in a Wine prefix of nobody's own, when the tests run as root.
+TEST(WindowsPrograms, ReadOnlyControlFileIsAnAccessErrorForAnOrdinaryUser) {
+  TempDir home;
+  const std::string board = home.prefix() + "board/";
+  std::filesystem::create_directory(board);
+  writeFile(board + "FILES.RA", areaRecord("One", "C:\\ONE\\", 1));
+  writeFile(board + "FLSEARCH.CTL", "kept\r\n");
+  std::filesystem::permissions(board + "FLSEARCH.CTL", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
+  std::vector<std::string> asUser;
+  if (::geteuid() == 0) {
+    ASSERT_EQ(std::system(("chown -R 65534:65534 " + home.path() + " && chmod 755 " + home.path()).c_str()), 0);
+    asUser = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  }
+  for (const auto& [wine, program] : {std::pair{KESTREL_WINE, KESTREL_WINDOWS_PROGRAM},
+                                      std::pair{KESTREL_WINE32, KESTREL_WINDOWS_PROGRAM32}}) {
+    SCOPED_TRACE(program);
+    const std::string copy = home.prefix() + "kestrel-" + std::to_string(std::string(wine).size()) + ".exe";
+    std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(copy, std::filesystem::perms::all);
+    std::vector<std::string> command = asUser;
+    command.insert(command.end(), {"/usr/bin/env", "HOME=" + home.path(), "WINEPREFIX=" + home.prefix() + "prefix",
+                                   "WINEDEBUG=-all", "WINEDLLOVERRIDES=winemenubuilder.exe=d",
+                                   "RA=" + windowsPath(board), wine, copy});
+    const testing::ProgramResult result = testing::runCommand(command, home.path(), {});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(reportOf(result), "Path/File access error in module KESTREL  at address 0007:0001\r\n");
+    EXPECT_EQ(readFile(board + "FLSEARCH.CTL"), "kept\r\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WindowsProgram,
+                         ::testing::Values(Program{"Windows64", KESTREL_WINE, KESTREL_WINDOWS_PROGRAM},
+                                           Program{"Windows32", KESTREL_WINE32, KESTREL_WINDOWS_PROGRAM32}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace kestrel

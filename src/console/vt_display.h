@@ -1,0 +1,27 @@
+// A display on a terminal that takes VT sequences: the renderer's bytes for each frame go to the
+// terminal, and when the terminal lost its picture or changed its size the whole picture is sent anew.
+#pragma once
+
+#include <string>
+
+#include "console/display.h"
+#include "console/renderer.h"
+#include "console/terminal.h"
+
+namespace kestrel {
+
+class VtDisplay final : public Display {
+ public:
+  VtDisplay(Terminal& terminal, RenderStyle style) : terminal_(terminal), renderer_(style) {
+    renderer_.setTerminalSize(terminal.rows(), terminal.columns());
+  }
+
+  void show(ScreenModel& model) override;
+
+ private:
+  Terminal& terminal_;
+  Renderer renderer_;
+  std::string out_;
+};
+
+}  // namespace kestrel

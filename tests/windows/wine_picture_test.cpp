@@ -1,0 +1,131 @@
+// The Windows programs' painted picture, in a real terminal: Wine's console keeps the cells that the
+// program writes through the console API and shows them in a tmux pane of 80 x 25, which is read back
+// as the Linux program's picture is. Each program runs under its own Wine launcher.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "conversion/conversion_run.h"
+#include "test_support.h"
+#include "tmux_pane.h"
+
+namespace kestrel {
+namespace {
+
+using testing::areaRecord;
+using testing::expectColour;
+using testing::shellQuoted;
+using testing::TempDir;
+using testing::textAt;
+using testing::TmuxPane;
+using testing::writeFile;
+
+struct Program {
+  const char* name;
+  const char* wine;
+  const char* program;
+};
+
+std::ostream& operator<<(std::ostream& out, const Program& program) { return out << program.name; }
+
+class WindowsPicture : public ::testing::TestWithParam<Program> {
+ protected:
+  void SetUp() override {
+    if (!testing::tmuxAvailable()) {
+      if (std::getenv("CI") != nullptr) FAIL() << "tmux is missing on CI, which installs it";
+      GTEST_SKIP() << "tmux is not installed";
+    }
+  }
+  // The program in the pane, with RA as a Windows path (this machine's root is Z: under Wine).
+  std::string kestrel(const std::string& ra) const {
+    std::string command = "cd " + shellQuoted(dir_.path()) + " && env -u COMSPEC WINEPREFIX=" KESTREL_WINE_PREFIX
+                          " WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d ";
+    if (!ra.empty()) {
+      std::string windows = "Z:" + ra;
+      for (char& c : windows) c = c == '/' ? '\\' : c;
+      command += "RA=" + shellQuoted(windows) + " ";
+    }
+    return command + GetParam().wine + " " + GetParam().program;
+  }
+  TempDir dir_;
+};
+
+TEST_P(WindowsPicture, PaintsTheScreenPictureAndGivesTheCursorBack) {
+  writeFile(dir_.prefix() + "FILES.RA", areaRecord("A long name for area one", "C:\\LONG\\PATH\\OF\\AREA\\ONE\\", 255) +
+                                            areaRecord("Box \xB3 \x01 \xDB \x82", "C:\\TWO\\", 5));
+  TmuxPane pane(kestrel(dir_.prefix()));
+  ASSERT_TRUE(pane.waitForExit());
+  const auto rows = pane.picture();
+
+  for (int row = 1; row <= 3; ++row) {
+    const std::string_view line = BannerLines::kTitle[static_cast<std::size_t>(row - 1)];
+    EXPECT_EQ(textAt(rows, row, 1, line.size()), line);
+    expectColour(rows, row, 1, line.size(), 32);
+  }
+  EXPECT_EQ(textAt(rows, 4, 1, 80), std::string(80, ' '));
+  for (int row = 5; row <= 6; ++row) {
+    const std::string_view line = BannerLines::kRecommendation[static_cast<std::size_t>(row - 5)];
+    EXPECT_EQ(textAt(rows, row, 1, line.size()), line);
+    expectColour(rows, row, 17, line.size() - 16, 96);
+  }
+  EXPECT_EQ(textAt(rows, 8, 1, 19), "Converting files...");
+  expectColour(rows, 8, 1, 19, 93);
+
+  // The last area's status block, its data bytes shown as their code page 437 glyphs.
+  EXPECT_EQ(textAt(rows, 10, 1, 9), "Area # 2 ");
+  EXPECT_EQ(textAt(rows, 10, 17, 53), "Name : Box_\u2502_\u263A_\u2588_\u00E9" + std::string(25, ' ') + "Security :");
+  EXPECT_EQ(textAt(rows, 10, 60, 21), "Security : 5         ");
+  EXPECT_EQ(textAt(rows, 11, 17, 48), "Path : C:\\TWO" + std::string(35, ' '));
+  expectColour(rows, 10, 1, 6, 95);
+  expectColour(rows, 10, 7, 3, 91);
+  expectColour(rows, 10, 17, 7, 95);
+  expectColour(rows, 10, 24, 9, 91);
+  expectColour(rows, 10, 60, 10, 95);
+  expectColour(rows, 10, 70, 2, 91);
+  expectColour(rows, 11, 17, 7, 95);
+  expectColour(rows, 11, 24, 6, 91);
+
+  EXPECT_EQ(textAt(rows, 12, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(textAt(rows, 13, 1, 22), "Conversion complete...");
+  expectColour(rows, 13, 1, 22, 93);
+  EXPECT_EQ(pane.cursor(), "visible 1 14");
+  EXPECT_EQ(pane.exitStatus(), "0\n");
+}
+
+TEST_P(WindowsPicture, AdviceStandsInLightRedOnRows8And9) {
+  TmuxPane pane(kestrel(""));
+  ASSERT_TRUE(pane.waitForExit());
+  const auto rows = pane.picture();
+  const std::string first = "Be sure to set your enviromental variable for the RemoteAccess main directory.";
+  EXPECT_EQ(textAt(rows, 8, 1, first.size()), first);
+  EXPECT_EQ(textAt(rows, 9, 1, 26), "Example : C> SET RA=C:\\RA\\");
+  expectColour(rows, 8, 1, first.size(), 91);
+  expectColour(rows, 9, 1, 26, 91);
+  EXPECT_EQ(pane.cursor(), "visible 1 10");
+  EXPECT_EQ(pane.exitStatus(), "2\n");
+}
+
+// The failure pause: the cursor hidden while it waits, one key ends it, and the cursor comes back.
+TEST_P(WindowsPicture, FailureReportWaitsForAKeyWithTheCursorHidden) {
+  TmuxPane pane(kestrel(dir_.prefix() + "missing/"));
+  ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // past the pause that discards keys
+  const auto rows = pane.picture();
+  const std::string report = "Path not found in module KESTREL  at address 0007:0001";
+  EXPECT_EQ(textAt(rows, 10, 1, report.size()), report);
+  EXPECT_EQ(textAt(rows, 12, 1, 31), "Hit any key to return to system");
+  EXPECT_EQ(pane.cursor(), "hidden 32 12");
+  EXPECT_FALSE(testing::exists(pane.statusFile()) && !testing::readFile(pane.statusFile()).empty());
+  pane.tmux("send-keys q");
+  ASSERT_TRUE(pane.waitForExit());
+  EXPECT_EQ(pane.exitStatus(), "1\n");
+  EXPECT_EQ(pane.cursor(), "visible 1 13");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WindowsPicture,
+                         ::testing::Values(Program{"Windows64", KESTREL_WINE, KESTREL_WINDOWS_PROGRAM},
+                                           Program{"Windows32", KESTREL_WINE32, KESTREL_WINDOWS_PROGRAM32}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace kestrel
