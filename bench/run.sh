@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # The cost of one KESTREL run on a 200-area board, beside a plain C program that does the same file work
-# the simple way (bench/baseline.c, stdio, -O2, linked the ordinary dynamic way).
+# the simple way (bench/baseline.c, stdio, -O2), linked statically as KESTREL is and dynamically.
 #
 #   1. instructions executed by a whole run, counted by callgrind, standard output redirected to a file
-#   2. peak resident memory of the run
-#   3. bytes sent to a terminal (a pseudo-terminal made by script(1)), in all and per area
-#   4. wall time over several runs, median (noisy; for information)
+#   2. system calls of the run (strace -f -c)
+#   3. peak resident memory of the run
+#   4. bytes sent to a terminal (a pseudo-terminal made by script(1)), in all and per area
+#   5. wall time over several runs, median (noisy; for information)
 #
-# It judges nothing and fails only when it cannot measure.
+# It judges nothing and fails only when it cannot measure; the budgets are printed beside the figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-bash scripts/install-deps.sh valgrind /usr/bin/time:time script:bsdutils >/dev/null
+bash scripts/install-deps.sh valgrind strace /usr/bin/time:time script:bsdutils >/dev/null
 cmake --preset release >/dev/null
 cmake --build --preset release --target kestrel >/dev/null
 kestrel=$root/build/release/kestrel
@@ -20,6 +21,7 @@ kestrel=$root/build/release/kestrel
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cc -O2 -o "$work/baseline" bench/baseline.c
+cc -O2 -static -o "$work/baseline-static" bench/baseline.c
 cc -O2 -o "$work/make_board" bench/make_board.c
 mkdir "$work/board"
 "$work/make_board" "$work/board/FILES.RA"
@@ -31,7 +33,11 @@ instructions() {
   valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$1" >"$work/out.txt" 2>"$work/valgrind.txt"
   sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/valgrind.txt"
 }
-peak_kib() { /usr/bin/time -f %M "$1" 2>&1 >/dev/null | tail -n 1; }
+peak_kib() { /usr/bin/time -o "$work/peak.txt" -f %M "$1" >/dev/null; cat "$work/peak.txt"; }
+system_calls() {
+  strace -f -c -o "$work/strace.txt" "$1" >/dev/null
+  awk '$NF == "total" { print $(NF - 1) ~ /^[0-9]+$/ && $(NF - 2) ~ /^[0-9]+$/ ? $(NF - 2) : $(NF - 1) }' "$work/strace.txt"
+}
 median_us() {
   local runs=()
   for _ in $(seq 21); do
@@ -45,21 +51,30 @@ median_us() {
 }
 
 k_instr=$(instructions "$kestrel")
+s_instr=$(instructions "$work/baseline-static")
 b_instr=$(instructions "$work/baseline")
+k_calls=$(system_calls "$kestrel")
+s_calls=$(system_calls "$work/baseline-static")
+b_calls=$(system_calls "$work/baseline")
 k_peak=$(peak_kib "$kestrel")
+s_peak=$(peak_kib "$work/baseline-static")
 b_peak=$(peak_kib "$work/baseline")
 terminal_bytes=$(script -qfc "$kestrel" /dev/null </dev/null | wc -c)
 areas=$(( $(wc -l <"$work/board/FLSEARCH.CTL") - 6 ))
 k_wall=$(median_us "$kestrel")
+s_wall=$(median_us "$work/baseline-static")
 b_wall=$(median_us "$work/baseline")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "KESTREL benchmark, $areas areas, $(date -u +%Y-%m-%d), $(uname -m)"
 echo "binary: $(file -b "$kestrel" | cut -d, -f1-2 | sed 's/, / /')$(ldd "$kestrel" >/dev/null 2>&1 && echo ', dynamic' || echo ', static')"
-printf '%-34s %14s %14s %8s\n' "" "kestrel" "C baseline" "ratio"
-printf '%-34s %14s %14s %8s\n' "instructions (callgrind)" "$k_instr" "$b_instr" "$(ratio "$k_instr" "$b_instr")"
-printf '%-34s %14s %14s %8s\n' "peak resident memory (KiB)" "$k_peak" "$b_peak" "$(ratio "$k_peak" "$b_peak")"
-printf '%-34s %14s %14s %8s\n' "bytes sent to a terminal" "$terminal_bytes" "-" "-"
-printf '%-34s %14s %14s %8s\n' "  per area" "$((terminal_bytes / areas))" "-" "-"
-printf '%-34s %14s %14s %8s\n' "wall time, median of 21 (us)" "$k_wall" "$b_wall" "$(ratio "$k_wall" "$b_wall")"
-echo "budget: instructions <= 1.00 x baseline, memory <= 4096 KiB, terminal <= 16384 bytes"
+row() { printf '%-30s %10s %12s %13s %13s\n' "$@"; }
+row "" "kestrel" "C, static" "C, dynamic" "vs static"
+row "instructions (callgrind)" "$k_instr" "$s_instr" "$b_instr" "$(ratio "$k_instr" "$s_instr")"
+row "system calls (strace -f -c)" "$k_calls" "$s_calls" "$b_calls" "$(ratio "$k_calls" "$s_calls")"
+row "peak resident memory (KiB)" "$k_peak" "$s_peak" "$b_peak" "$(ratio "$k_peak" "$s_peak")"
+row "bytes sent to a terminal" "$terminal_bytes" "-" "-" "-"
+row "  per area" "$((terminal_bytes / areas))" "-" "-" "-"
+row "wall time, median of 21 (us)" "$k_wall" "$s_wall" "$b_wall" "$(ratio "$k_wall" "$s_wall")"
+echo "budgets: instructions <= 0.50 x the static C program's, system calls <= its count,"
+echo "         peak resident memory <= 600 KiB, terminal bytes <= 669"

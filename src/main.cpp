@@ -1,6 +1,7 @@
 // Wires the program together: the process's standard descriptors and signals, the arguments, the
 // console that fits where standard output goes and what the terminal can show, the system's calls and
 // keyboard, and the run.
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <span>
@@ -16,6 +17,13 @@
 #include "platform/standard_streams.h"
 #include "platform/system_calls.h"
 #include "platform/terminal_device.h"
+
+// An exception that nothing catches ends the program at once. The library's own handler would first
+// print the exception's demangled type, which links a whole C++ name demangler into the static program
+// for a case that cannot arise: main catches every failure the run does not report itself.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
 
 int main(int argc, char** argv) {
   using namespace kestrel;

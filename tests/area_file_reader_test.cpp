@@ -69,7 +69,7 @@ class ReadLengthPrefixed : public ::testing::TestWithParam<LengthCase> {};
 TEST_P(ReadLengthPrefixed, TakesTheFirstLengthBytesOfTheField) {
   const std::string field = "ABCDEFGHIJ KLMNOPQRSTUVWXYZ 0123456789";  // 38 bytes; only 30 are offered
   const auto bytes = std::as_bytes(std::span(field.data(), 30));
-  const std::string text = AreaFileReader::readLengthPrefixed(std::byte(GetParam().lengthByte), bytes);
+  const std::string text(AreaFileReader::readLengthPrefixed(std::byte(GetParam().lengthByte), bytes));
   EXPECT_EQ(text, field.substr(0, GetParam().expectedLength));
 }
 
@@ -191,6 +191,42 @@ TEST_F(AreaFileReaderFile, NeverWritesTheFile) {
   reader_.close();
   for (const std::string& call : calls_.log()) EXPECT_NE(call.rfind("write", 0), 0u) << call;
   EXPECT_EQ(testing::readFile(dir_.prefix() + "FILES.RA"), contents);
+}
+
+// The areas come from one snapshot of the file: a single read of the first 200 records, whatever
+// the file's length, and nothing after it.
+TEST_F(AreaFileReaderFile, ReadsTheFirst200RecordsOnce) {
+  for (const int records : {3, 200, 201}) {
+    SCOPED_TRACE(records);
+    std::string contents;
+    for (int area = 1; area <= records; ++area) contents += areaRecord("Area " + std::to_string(area), "", 1);
+    calls_ = ScriptedCalls();
+    openWith(contents);
+    EXPECT_EQ(readArea(1).name, "Area 1");
+    EXPECT_EQ(readArea(3).name, "Area 3");
+    EXPECT_EQ(readArea(200).name, records >= 200 ? "Area 200" : "");
+    std::vector<std::string> reads;
+    for (const std::string& call : calls_.log()) {
+      if (call.rfind("read", 0) == 0) reads.push_back(call);
+    }
+    EXPECT_EQ(reads, std::vector<std::string>{"read 0"});
+    reader_.close();
+  }
+}
+
+// A failing read fails at the first area asked for, the one that reads the snapshot.
+TEST_F(AreaFileReaderFile, FailingReadIsReportedAtTheFirstArea) {
+  openWith(areaRecord("One", "", 1) + areaRecord("Two", "", 2));
+  calls_.failWith([](const std::string& call) {
+    return call.rfind("read", 0) == 0 ? ErrorClass::deviceError : ErrorClass::none;
+  });
+  try {
+    readArea(1);
+    FAIL() << "the failing read went unreported";
+  } catch (const RunFailure& failure) {
+    EXPECT_STREQ(failure.what(), "Device I/O error");
+    EXPECT_EQ(failure.location(), "0009:0001");
+  }
 }
 
 TEST_F(AreaFileReaderFile, MissingDirectoryIsPathNotFound) {

@@ -7,11 +7,18 @@ namespace kestrel {
 AreaFileReader::AreaFileReader(SystemCalls& calls)
     : file_(calls, {Step::openAreaFile, Step::createAreaFile, Step::readArea, Step::closeAreaFile}) {}
 
-void AreaFileReader::open(const std::string& directoryPrefix) { file_.open(directoryPrefix, "FILES.RA"); }
+void AreaFileReader::open(const std::string& directoryPrefix) {
+  file_.open(directoryPrefix, "FILES.RA");
+  read_ = false;
+}
 
 AreaRecord AreaFileReader::read(int areaNumber) {
-  file_.read(static_cast<std::uint64_t>(areaNumber - 1), record_);
-  return decode(record_);
+  if (!read_) {
+    file_.read(0, records_);
+    read_ = true;
+  }
+  const auto record = std::span(records_).subspan(static_cast<std::size_t>(areaNumber - 1) * kRecordSize);
+  return decode(record.first<kRecordSize>());
 }
 
 AreaRecord AreaFileReader::decode(std::span<const std::byte, kRecordSize> record) {
@@ -24,7 +31,7 @@ AreaRecord AreaFileReader::decode(std::span<const std::byte, kRecordSize> record
   return area;
 }
 
-std::string AreaFileReader::readLengthPrefixed(std::byte lengthByte, std::span<const std::byte> field) {
+std::string_view AreaFileReader::readLengthPrefixed(std::byte lengthByte, std::span<const std::byte> field) {
   const std::size_t length = std::min<std::size_t>(std::to_integer<std::size_t>(lengthByte), field.size());
   return {reinterpret_cast<const char*>(field.data()), length};
 }

@@ -15,6 +15,10 @@
 //
 // Only the name, the directory and the security level go into the control file, so nothing else of
 // the record is decoded. Text bytes are taken exactly as stored; no character set is translated.
+//
+// The run asks for at most 200 areas, so the first read takes the first 200 records in one positioned
+// read (few reads on a network share, where every call is a round trip) and every area is then
+// decoded from that snapshot of the file; nothing past the 200th record is read.
 #pragma once
 
 #include <array>
@@ -22,15 +26,17 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "conversion/fixed_text.h"
 #include "conversion/record_file.h"
 #include "platform/system_calls.h"
 
 namespace kestrel {
 
 struct AreaRecord {
-  std::string name;  // 0 to 30 bytes
-  std::string path;  // 0 to 40 bytes
+  FixedText<30> name;
+  FixedText<40> path;
   std::int16_t security = 0;
 };
 
@@ -42,13 +48,14 @@ class AreaFileReader {
   static constexpr std::size_t kPathOffset = 32;
   static constexpr std::size_t kPathWidth = 40;
   static constexpr std::size_t kSecurityOffset = 114;
+  static constexpr int kMaxAreas = 200;
 
   explicit AreaFileReader(SystemCalls& calls);
 
   // Opens `directoryPrefix` + "FILES.RA"; the prefix is joined as it stands, with no separator added.
   void open(const std::string& directoryPrefix);
-  // Reads area `areaNumber` (from 1). A record wholly or partly past the end of the file reads as if
-  // the missing bytes were zeros, so a missing area has an empty name.
+  // Reads area `areaNumber` (from 1 to kMaxAreas). A record wholly or partly past the end of the file
+  // reads as if the missing bytes were zeros, so a missing area has an empty name.
   AreaRecord read(int areaNumber);
   void close() { file_.close(); }
   void closeQuietly() { file_.closeQuietly(); }
@@ -56,11 +63,12 @@ class AreaFileReader {
   // Decodes the record in `record` (exactly kRecordSize bytes).
   static AreaRecord decode(std::span<const std::byte, kRecordSize> record);
   // The first min(lengthByte, field width) bytes of `field`, as they are.
-  static std::string readLengthPrefixed(std::byte lengthByte, std::span<const std::byte> field);
+  static std::string_view readLengthPrefixed(std::byte lengthByte, std::span<const std::byte> field);
 
  private:
   RecordFile file_;
-  std::array<std::byte, kRecordSize> record_{};
+  bool read_ = false;  // whether the snapshot holds the file
+  std::array<std::byte, kRecordSize * kMaxAreas> records_;  // filled by the first read
 };
 
 }  // namespace kestrel

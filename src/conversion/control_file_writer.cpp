@@ -18,34 +18,45 @@ void ControlFileWriter::open(const std::string& directoryPrefix) {
 void ControlFileWriter::writeHeader(std::span<const std::string_view, 3> titleLines) {
   writeLine(";", Step::writeHeader);
   for (const std::string_view title : titleLines) {
-    std::string line = "; ";
-    line.append(title);
-    writeLine(line, Step::writeHeader);
+    put("; ", Step::writeHeader);
+    writeLine(title, Step::writeHeader);
   }
   writeLine(";", Step::writeHeader);
 }
 
 void ControlFileWriter::writeArea(std::string_view path, std::int16_t security, std::string_view name) {
-  const std::string number = numberText(security);
-  std::string line(path);
-  line.append(kPathColumns - std::min(kPathColumns, path.size()), ' ');
-  line.append(number);
-  line.append(kSecurityColumns - number.size(), ' ');
-  line.append(name);
-  writeLine(line, Step::writeArea);
+  const NumberText number = numberText(security);
+  put(path, Step::writeArea);
+  putSpaces(kPathColumns - std::min(kPathColumns, path.size()), Step::writeArea);
+  put(number, Step::writeArea);
+  putSpaces(kSecurityColumns - number.size(), Step::writeArea);
+  writeLine(name, Step::writeArea);
 }
 
 void ControlFileWriter::writeTrailer() { writeLine("; End of Conversion", Step::writeTrailer); }
 
 void ControlFileWriter::writeLine(std::string_view line, Step step) {
-  for (std::string_view part : {line, std::string_view("\r\n")}) {
-    while (!part.empty()) {
-      const std::size_t room = std::min(part.size(), kBufferSize - used_);
-      std::memcpy(buffer_.data() + used_, part.data(), room);
-      used_ += room;
-      part.remove_prefix(room);
-      if (used_ == kBufferSize) writeBuffer(step);
-    }
+  put(line, step);
+  put("\r\n", step);
+}
+
+void ControlFileWriter::put(std::string_view text, Step step) {
+  while (!text.empty()) {
+    const std::size_t room = std::min(text.size(), kBufferSize - used_);
+    std::memcpy(buffer_.data() + used_, text.data(), room);
+    used_ += room;
+    text.remove_prefix(room);
+    if (used_ == kBufferSize) writeBuffer(step);
+  }
+}
+
+void ControlFileWriter::putSpaces(std::size_t count, Step step) {
+  while (count > 0) {
+    const std::size_t room = std::min(count, kBufferSize - used_);
+    std::memset(buffer_.data() + used_, ' ', room);
+    used_ += room;
+    count -= room;
+    if (used_ == kBufferSize) writeBuffer(step);
   }
 }
 
@@ -76,14 +87,14 @@ void ControlFileWriter::closeQuietly() {
   file_ = kNoFile;
 }
 
-std::string ControlFileWriter::normalisePath(std::string_view path) {
+std::string_view ControlFileWriter::normalisePath(std::string_view path) {
   if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
-  return std::string(path);
+  return path;
 }
 
-std::string ControlFileWriter::normaliseName(std::string_view name) {
-  std::string normalised(name);
-  std::replace(normalised.begin(), normalised.end(), ' ', '_');
+FixedText<30> ControlFileWriter::normaliseName(std::string_view name) {
+  FixedText<30> normalised(name);
+  std::replace(normalised.data(), normalised.data() + normalised.size(), ' ', '_');
   return normalised;
 }
 

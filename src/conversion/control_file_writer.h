@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/fixed_text.h"
 #include "conversion/run_failure.h"
 #include "platform/system_calls.h"
 
@@ -43,11 +44,14 @@ class ControlFileWriter {
   void closeQuietly();
 
   // Drops one closing backslash.
-  static std::string normalisePath(std::string_view path);
-  // Every space becomes an underscore.
-  static std::string normaliseName(std::string_view name);
+  static std::string_view normalisePath(std::string_view path);
+  // Every space of an area's name (at most 30 bytes) becomes an underscore.
+  static FixedText<30> normaliseName(std::string_view name);
 
  private:
+  // Add to the buffer, writing it out whenever it is full.
+  void put(std::string_view text, Step step);
+  void putSpaces(std::size_t count, Step step);
   void writeLine(std::string_view line, Step step);
   void writeBuffer(Step step);
 

@@ -20,6 +20,7 @@ namespace {
 
 // The scratch file the run keeps open in the current directory from start to end.
 constexpr const char* kScratchName = "TEMP$$$$";
+constexpr const char* kDeleteScratch = "DEL TEMP$$$$";
 
 }  // namespace
 
@@ -70,9 +71,9 @@ int ConversionRun::convert() {
   for (int areaNumber = 1; areaNumber <= kMaxAreas; ++areaNumber) {
     const AreaRecord area = reader_.read(areaNumber);
     if (area.name.empty()) break;
-    const std::string security = numberText(area.security);
-    const std::string path = ControlFileWriter::normalisePath(area.path);
-    const std::string name = ControlFileWriter::normaliseName(area.name);
+    const NumberText security = numberText(area.security);
+    const std::string_view path = ControlFileWriter::normalisePath(area.path);
+    const FixedText<30> name = ControlFileWriter::normaliseName(area.name);
     console_.writeLine("");
     writer_.writeArea(path, area.security, name);
     showArea(areaNumber, displayField(name), displayField(path), security);
@@ -85,15 +86,15 @@ int ConversionRun::convert() {
   console_.writeLine("Conversion complete...");
 
   console_.flush();  // what the interpreter prints comes after the run's own text
-  if (const ErrorClass error = CommandInterpreter(calls_).run(std::string("DEL ") + kScratchName);
+  if (const ErrorClass error = CommandInterpreter(calls_).run(kDeleteScratch);
       error != ErrorClass::none) {
     failAt(Step::startInterpreter, error);
   }
   return kExitConverted;
 }
 
-void ConversionRun::showArea(int areaNumber, const std::string& nameField, const std::string& pathField,
-                             const std::string& security) {
+void ConversionRun::showArea(int areaNumber, std::string_view nameField, std::string_view pathField,
+                             std::string_view security) {
   const auto label = [this](int row, int column, std::string_view text) {
     console_.moveTo(row, column);
     console_.setColour(colour::kLightMagenta, colour::kBlack);
@@ -113,7 +114,11 @@ void ConversionRun::showArea(int areaNumber, const std::string& nameField, const
   console_.writeLine(pathField);
 }
 
-void ConversionRun::writeNumberLine(int value) { console_.writeLine(numberText(value) + " "); }
+void ConversionRun::writeNumberLine(int value) {
+  NumberText text = numberText(value);
+  console_.write(text);
+  console_.writeLine(" ");
+}
 
 void ConversionRun::closeFiles() {
   reader_.close();
@@ -146,9 +151,9 @@ bool ConversionRun::fileExists(const std::string& name) {
   return true;
 }
 
-std::string ConversionRun::displayField(std::string_view text) {
-  std::string field(text.substr(0, kFieldWidth));
-  field.resize(kFieldWidth, ' ');
+ConversionRun::DisplayField ConversionRun::displayField(std::string_view text) {
+  DisplayField field(text);
+  field.padTo(kFieldWidth, ' ');
   return field;
 }
 

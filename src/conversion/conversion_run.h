@@ -30,8 +30,9 @@ struct BannerLines {
 
 class ConversionRun {
  public:
-  static constexpr int kMaxAreas = 200;
+  static constexpr int kMaxAreas = AreaFileReader::kMaxAreas;
   static constexpr std::size_t kFieldWidth = 40;
+  using DisplayField = FixedText<kFieldWidth>;
 
   ConversionRun(TextConsole& console, SystemCalls& calls, Keyboard& keyboard);
 
@@ -39,12 +40,11 @@ class ConversionRun {
   int run();
 
   // `text` left-justified in a display field: filled out with spaces or cut after 40 characters.
-  static std::string displayField(std::string_view text);
+  static DisplayField displayField(std::string_view text);
 
  private:
   int convert();
-  void showArea(int areaNumber, const std::string& nameField, const std::string& pathField,
-                const std::string& security);
+  void showArea(int areaNumber, std::string_view nameField, std::string_view pathField, std::string_view security);
   // The number text of `value`, one space, and a line end.
   void writeNumberLine(int value);
   void closeFiles();

@@ -1,16 +1,22 @@
 #include "conversion/number_text.h"
 
-#include <charconv>
+#include <string_view>
+
 
 namespace kestrel {
 
-std::string numberText(int value) {
-  char digits[16];
-  const long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
-  const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
-  std::string text(1, value < 0 ? '-' : ' ');
-  text.append(digits, end);
-  return text;
+NumberText numberText(int value) {
+  char digits[11];
+  char* const end = digits + sizeof digits;
+  char* first = end;
+  // The magnitude as unsigned, so that the lowest int has one too.
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  *--first = value < 0 ? '-' : ' ';
+  return NumberText(std::string_view(first, static_cast<std::size_t>(end - first)));
 }
 
 }  // namespace kestrel

@@ -35,10 +35,10 @@ void RecordFile::open(std::string_view prefix, std::string_view fixedName) {
   file_ = static_cast<FileHandle>(opened.value);
 }
 
-void RecordFile::read(std::uint64_t index, std::span<std::byte> record) {
-  const CallResult got = calls_.readAt(file_, index * record.size(), record);
+void RecordFile::read(std::uint64_t offset, std::span<std::byte> bytes) {
+  const CallResult got = calls_.readAt(file_, offset, bytes);
   if (got.failed()) failAt(steps_.read.value(), got.error);
-  std::fill(record.begin() + static_cast<std::ptrdiff_t>(got.value), record.end(), std::byte{0});
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(got.value), bytes.end(), std::byte{0});
 }
 
 void RecordFile::close() {

@@ -32,8 +32,8 @@ class RecordFile {
   // is first created empty. When access is refused the file is opened for writing only, then for
   // reading only. Nothing is ever written through it.
   void open(std::string_view prefix, std::string_view fixedName);
-  // Fills `record` with record `index` (from 0); what lies past the end of the file reads as zeros.
-  void read(std::uint64_t index, std::span<std::byte> record);
+  // Fills `bytes` from byte `offset` of the file; what lies past its end reads as zeros.
+  void read(std::uint64_t offset, std::span<std::byte> bytes);
   void close();
   // Closes without reporting anything: for the failure report, which closes what a run left open.
   void closeQuietly();
