@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds KESTREL and runs every test: the test suite, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, a bounded fuzz run (FUZZ_SECONDS, 60 by default), and the cross-built
-# Windows programs (64-bit and 32-bit) under Wine: whole runs, the painted picture, the imports.
+# Windows programs (64-bit and 32-bit) under Wine: whole runs, the painted picture, the imports; then
+# the packages (scripts/package.sh) and their tests: the Raspberry Pi programs under qemu-user, the
+# installed Debian package and its manual page, the Windows zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # tmux paints a real terminal for the screen tests; clang and its libFuzzer build the fuzz target.
@@ -42,3 +44,9 @@ cmake --build --preset windows32
 cmake --preset wine
 cmake --build --preset wine
 ctest --preset wine
+
+echo "=== the packages: Debian packages for amd64, arm64 and armhf, the Windows zip"
+bash scripts/package.sh
+cmake --preset packages
+cmake --build --preset packages
+ctest --preset packages
