@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh aarch64-linux-gnu-g++:g++-aarch64-linux-gnu arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf \
   qemu-aarch64-static:qemu-user-static lintian x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 \
-  i686-w64-mingw32-g++:g++-mingw-w64-i686 '/usr/x86_64-w64-mingw32/include/windows.h:mingw-w64'
+  i686-w64-mingw32-g++:g++-mingw-w64-i686 '/usr/x86_64-w64-mingw32/include/windows.h:mingw-w64' \
+  gzip file man:man-db groff:groff-base col:bsdextrautils
 
 rm -rf dist
 mkdir dist
