@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "conversion/conversion_run.h"
 #include "test_support.h"
 
 namespace kestrel::testing {
@@ -137,6 +138,48 @@ inline void expectColour(const std::vector<ShownRow>& rows, int row, int column,
     const ShownCell& cell = rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1) + i];
     EXPECT_EQ(cell.foreground, foreground) << "row " << row << " column " << column + static_cast<int>(i);
   }
+}
+
+// What the picture of a finished conversion shows whatever the board: the banner on rows 1 to 8, the
+// colours of the status block on rows 10 and 11 (for a name and a path of the lengths given, and a
+// one-digit area number and security level), and the completion on row 13.
+inline void expectConversionPicture(const std::vector<ShownRow>& rows, std::size_t nameLength,
+                                    std::size_t pathLength) {
+  for (int row = 1; row <= 3; ++row) {
+    const std::string_view line = BannerLines::kTitle[static_cast<std::size_t>(row - 1)];
+    EXPECT_EQ(textAt(rows, row, 1, line.size()), line);
+    expectColour(rows, row, 1, line.size(), 32);
+  }
+  EXPECT_EQ(textAt(rows, 4, 1, 80), std::string(80, ' '));
+  for (int row = 5; row <= 6; ++row) {
+    const std::string_view line = BannerLines::kRecommendation[static_cast<std::size_t>(row - 5)];
+    EXPECT_EQ(textAt(rows, row, 1, line.size()), line);
+    expectColour(rows, row, 17, line.size() - 16, 96);
+  }
+  EXPECT_EQ(textAt(rows, 8, 1, 19), "Converting files...");
+  expectColour(rows, 8, 1, 19, 93);
+
+  expectColour(rows, 10, 1, 6, 95);
+  expectColour(rows, 10, 7, 3, 91);
+  expectColour(rows, 10, 17, 7, 95);
+  expectColour(rows, 10, 24, nameLength, 91);
+  expectColour(rows, 10, 60, 10, 95);
+  expectColour(rows, 10, 70, 2, 91);
+  expectColour(rows, 11, 17, 7, 95);
+  expectColour(rows, 11, 24, pathLength, 91);
+
+  EXPECT_EQ(textAt(rows, 12, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(textAt(rows, 13, 1, 22), "Conversion complete...");
+  expectColour(rows, 13, 1, 22, 93);
+}
+
+// The advice when there is no board: two light-red lines on rows 8 and 9.
+inline void expectAdvicePicture(const std::vector<ShownRow>& rows) {
+  const std::string first = "Be sure to set your enviromental variable for the RemoteAccess main directory.";
+  EXPECT_EQ(textAt(rows, 8, 1, first.size()), first);
+  EXPECT_EQ(textAt(rows, 9, 1, 26), "Example : C> SET RA=C:\\RA\\");
+  expectColour(rows, 8, 1, first.size(), 91);
+  expectColour(rows, 9, 1, 26, 91);
 }
 
 }  // namespace kestrel::testing

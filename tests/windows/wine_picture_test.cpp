@@ -13,7 +13,6 @@ namespace kestrel {
 namespace {
 
 using testing::areaRecord;
-using testing::expectColour;
 using testing::shellQuoted;
 using testing::TempDir;
 using testing::textAt;
@@ -56,38 +55,13 @@ TEST_P(WindowsPicture, PaintsTheScreenPictureAndGivesTheCursorBack) {
   TmuxPane pane(kestrel(dir_.prefix()));
   ASSERT_TRUE(pane.waitForExit());
   const auto rows = pane.picture();
-
-  for (int row = 1; row <= 3; ++row) {
-    const std::string_view line = BannerLines::kTitle[static_cast<std::size_t>(row - 1)];
-    EXPECT_EQ(textAt(rows, row, 1, line.size()), line);
-    expectColour(rows, row, 1, line.size(), 32);
-  }
-  EXPECT_EQ(textAt(rows, 4, 1, 80), std::string(80, ' '));
-  for (int row = 5; row <= 6; ++row) {
-    const std::string_view line = BannerLines::kRecommendation[static_cast<std::size_t>(row - 5)];
-    EXPECT_EQ(textAt(rows, row, 1, line.size()), line);
-    expectColour(rows, row, 17, line.size() - 16, 96);
-  }
-  EXPECT_EQ(textAt(rows, 8, 1, 19), "Converting files...");
-  expectColour(rows, 8, 1, 19, 93);
+  testing::expectConversionPicture(rows, 11, 6);
 
   // The last area's status block, its data bytes shown as their code page 437 glyphs.
   EXPECT_EQ(textAt(rows, 10, 1, 9), "Area # 2 ");
   EXPECT_EQ(textAt(rows, 10, 17, 53), "Name : Box_\u2502_\u263A_\u2588_\u00E9" + std::string(25, ' ') + "Security :");
   EXPECT_EQ(textAt(rows, 10, 60, 21), "Security : 5         ");
   EXPECT_EQ(textAt(rows, 11, 17, 48), "Path : C:\\TWO" + std::string(35, ' '));
-  expectColour(rows, 10, 1, 6, 95);
-  expectColour(rows, 10, 7, 3, 91);
-  expectColour(rows, 10, 17, 7, 95);
-  expectColour(rows, 10, 24, 9, 91);
-  expectColour(rows, 10, 60, 10, 95);
-  expectColour(rows, 10, 70, 2, 91);
-  expectColour(rows, 11, 17, 7, 95);
-  expectColour(rows, 11, 24, 6, 91);
-
-  EXPECT_EQ(textAt(rows, 12, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(textAt(rows, 13, 1, 22), "Conversion complete...");
-  expectColour(rows, 13, 1, 22, 93);
   EXPECT_EQ(pane.cursor(), "visible 1 14");
   EXPECT_EQ(pane.exitStatus(), "0\n");
 }
@@ -95,12 +69,7 @@ TEST_P(WindowsPicture, PaintsTheScreenPictureAndGivesTheCursorBack) {
 TEST_P(WindowsPicture, AdviceStandsInLightRedOnRows8And9) {
   TmuxPane pane(kestrel(""));
   ASSERT_TRUE(pane.waitForExit());
-  const auto rows = pane.picture();
-  const std::string first = "Be sure to set your enviromental variable for the RemoteAccess main directory.";
-  EXPECT_EQ(textAt(rows, 8, 1, first.size()), first);
-  EXPECT_EQ(textAt(rows, 9, 1, 26), "Example : C> SET RA=C:\\RA\\");
-  expectColour(rows, 8, 1, first.size(), 91);
-  expectColour(rows, 9, 1, 26, 91);
+  testing::expectAdvicePicture(pane.picture());
   EXPECT_EQ(pane.cursor(), "visible 1 10");
   EXPECT_EQ(pane.exitStatus(), "2\n");
 }
