@@ -91,6 +91,20 @@ TEST_P(WindowsPicture, FailureReportWaitsForAKeyWithTheCursorHidden) {
   EXPECT_EQ(pane.cursor(), "visible 1 13");
 }
 
+// Ctrl+C in the key wait ends the program through the console's handler, which gives the cursor back
+// first. (The console's input mode lives inside Wine's console, where the test cannot read it; what it
+// checks is the cursor, and that the run was ended by the event rather than by a key.)
+TEST_P(WindowsPicture, CtrlCInTheKeyWaitGivesTheCursorBack) {
+  TmuxPane pane(kestrel(dir_.prefix() + "missing/"));
+  ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(pane.cursor().substr(0, 6), "hidden");
+  pane.tmux("send-keys C-c");
+  ASSERT_TRUE(pane.waitForExit());
+  EXPECT_NE(pane.exitStatus(), "1\n");  // not the end of a wait that a key answered
+  EXPECT_EQ(pane.cursor().substr(0, 7), "visible");
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, WindowsPicture,
                          ::testing::Values(Program{"Windows64", KESTREL_WINE, KESTREL_WINDOWS_PROGRAM},
                                            Program{"Windows32", KESTREL_WINE32, KESTREL_WINDOWS_PROGRAM32}),
