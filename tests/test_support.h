@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ std::string areaRecord(const std::string& name, const std::string& path, std::in
 void writeFile(const std::string& name, const std::string& bytes);
 std::string readFile(const std::string& name);
 bool exists(const std::string& name);
+
+// A program built for another system and what runs it here (Wine, qemu-user), named for the test.
+struct EmulatedProgram {
+  const char* name;
+  const char* emulator;
+  const char* program;
+
+  friend std::ostream& operator<<(std::ostream& out, const EmulatedProgram& p) { return out << p.name; }
+};
 
 struct ProgramResult {
   int exitStatus = -1;

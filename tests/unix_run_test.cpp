@@ -251,6 +251,7 @@ TEST_F(TerminalKinds, NoColorPaintsWithoutColours) {
   EXPECT_NE(result.output.find("Conversion complete..."), std::string::npos);
   for (std::size_t at = 0; (at = result.output.find("\x1b[", at)) != std::string::npos; ++at) {
     const std::size_t end = result.output.find_first_of("ABCDHJKlhm", at + 2);
+    ASSERT_NE(end, std::string::npos) << "an unfinished sequence at " << at;
     EXPECT_TRUE(result.output[end] != 'm' || result.output.substr(at, end - at + 1) == "\x1b[0m")
         << "colour sequence " << result.output.substr(at + 1, end - at);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/code_page_437.h"
+#include "console/display.h"
 
 namespace kestrel {
 namespace {
@@ -11,9 +12,6 @@ namespace {
 // ANSI's (1 red, 3 yellow, 4 blue, 6 cyan). Colours 8-15 are the bright forms.
 constexpr std::array<int, 16> kForeground = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
 constexpr std::array<int, 8> kBackground = {40, 44, 42, 46, 41, 45, 43, 47};
-
-// Never produced by a model (its backgrounds are 0-7), so a forgotten cell differs from every real one.
-constexpr Cell kUnknownCell{0, 0xFF};
 
 void appendNumber(std::string& out, int value) { out += std::to_string(value); }
 
@@ -31,7 +29,7 @@ void Renderer::forget() {
 }
 
 void Renderer::scrollInView(const ScreenModel& model) {
-  const int top = std::max(0, model.cursorRow() - rows_);
+  const int top = rowsAboveView(model, rows_);
   if (top == top_) return;
   top_ = top;
   shown_.fill(kUnknownCell);  // every row of the terminal now shows another row of the model

@@ -21,9 +21,6 @@ class FixedText {
     size_ = std::min(text.size(), N);
     std::copy_n(text.data(), size_, bytes_.data());
   }
-  constexpr void push_back(char c) {
-    if (size_ < N) bytes_[size_++] = c;
-  }
   // Fills up to `width` (at most N) with `c`.
   void padTo(std::size_t width, char c) {
     width = std::min(width, N);

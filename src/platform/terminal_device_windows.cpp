@@ -32,9 +32,6 @@ void restoreConsole() {
   ::ReleaseSRWLockExclusive(&gLock);
 }
 
-// Never produced by a model (its backgrounds are 0-7), so a forgotten cell differs from every real one.
-constexpr Cell kUnknownCell{0, 0xFF};
-
 // The console's cells are the PC screen's: a character and an attribute whose bits are the PC's
 // colours, so each model cell is written as it is, with the Unicode form of its glyph. Only the
 // rectangle that holds the changed cells is written in a frame.
@@ -84,8 +81,7 @@ class ConsoleDisplay final : public Display {
     }
     const int rows = std::min(windowRows, ScreenModel::kRows);
     const int columns = std::min(windowColumns, ScreenModel::kColumns);
-    // A window with fewer rows than the picture shows the rows up to the cursor's, as a terminal does.
-    const int first = std::max(0, model.cursorRow() - windowRows);
+    const int first = rowsAboveView(model, windowRows);
     if (first != first_) {
       first_ = first;
       shown_.fill(kUnknownCell);

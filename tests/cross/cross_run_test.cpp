@@ -14,13 +14,7 @@ using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 
-struct Program {
-  const char* name;
-  const char* emulator;
-  const char* program;
-};
-
-std::ostream& operator<<(std::ostream& out, const Program& program) { return out << program.name; }
+using Program = testing::EmulatedProgram;
 
 class ArmProgram : public ::testing::TestWithParam<Program> {
  protected:

@@ -19,13 +19,7 @@ using testing::textAt;
 using testing::TmuxPane;
 using testing::writeFile;
 
-struct Program {
-  const char* name;
-  const char* wine;
-  const char* program;
-};
-
-std::ostream& operator<<(std::ostream& out, const Program& program) { return out << program.name; }
+using Program = testing::EmulatedProgram;
 
 class WindowsPicture : public ::testing::TestWithParam<Program> {
  protected:
@@ -44,7 +38,7 @@ class WindowsPicture : public ::testing::TestWithParam<Program> {
       for (char& c : windows) c = c == '/' ? '\\' : c;
       command += "RA=" + shellQuoted(windows) + " ";
     }
-    return command + GetParam().wine + " " + GetParam().program;
+    return command + GetParam().emulator + " " + GetParam().program;
   }
   TempDir dir_;
 };

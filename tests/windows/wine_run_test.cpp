@@ -31,13 +31,7 @@ std::string windowsPath(const std::string& path) {
 }
 
 // One of the Windows programs and the Wine launcher that runs it.
-struct Program {
-  const char* name;
-  const char* wine;
-  const char* program;
-};
-
-std::ostream& operator<<(std::ostream& out, const Program& program) { return out << program.name; }
+using Program = testing::EmulatedProgram;
 
 std::map<std::string, std::string> wineEnvironment() {
   return {{"WINEPREFIX", KESTREL_WINE_PREFIX}, {"WINEDEBUG", "-all"}, {"WINEDLLOVERRIDES", "winemenubuilder.exe=d"}};
@@ -50,9 +44,9 @@ testing::ProgramResult runWindows(const Program& windows, const std::string& dir
                                   const std::string& comspec = "") {
   std::map<std::string, std::string> environment = wineEnvironment();
   if (!ra.empty()) environment["RA"] = windowsPath(ra);
-  if (comspec.empty()) return testing::runCommand({windows.wine, windows.program}, directory, environment);
+  if (comspec.empty()) return testing::runCommand({windows.emulator, windows.program}, directory, environment);
   return testing::runCommand(
-      {windows.wine, "cmd", "/c", "set ComSpec=" + comspec + "&& " + windowsPath(windows.program)}, directory,
+      {windows.emulator, "cmd", "/c", "set ComSpec=" + comspec + "&& " + windowsPath(windows.program)}, directory,
       environment);
 }
 
@@ -142,7 +136,7 @@ TEST_P(WindowsProgram, ArgumentsPrintAndTouchNothing) {
     SCOPED_TRACE(c.argument);
     TempDir dir;
     const testing::ProgramResult result = testing::runCommand(
-        {GetParam().wine, GetParam().program, c.argument}, dir.path(), wineEnvironment());
+        {GetParam().emulator, GetParam().program, c.argument}, dir.path(), wineEnvironment());
     EXPECT_EQ(result.exitStatus, c.exitStatus);
     EXPECT_EQ(result.output.substr(0, std::string(c.outputStart).size()), c.outputStart);
     EXPECT_FALSE(exists(dir.prefix() + "FILES.RA"));
@@ -161,7 +155,7 @@ TEST_P(WindowsProgram, MissingDriveIsDeviceUnavailable) {
   TempDir windows;
   std::map<std::string, std::string> environment = wineEnvironment();
   environment["RA"] = "Q:\\BOARD\\";
-  const testing::ProgramResult result = testing::runCommand({GetParam().wine, GetParam().program}, windows.path(),
+  const testing::ProgramResult result = testing::runCommand({GetParam().emulator, GetParam().program}, windows.path(),
                                                             environment);
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(reportOf(result), "Device unavailable in module KESTREL  at address 0007:0001\r\n");
@@ -173,7 +167,7 @@ TEST_P(WindowsProgram, AreaFileHeldByAnotherProcessIsPermissionDenied) {
   writeFile(windows.prefix() + "FILES.RA", board());
   const std::string holder = std::filesystem::path(GetParam().program).parent_path() / "hold_file.exe";
   const std::string marker = windows.prefix() + "held";
-  FILE* held = ::popen(("env WINEPREFIX=" KESTREL_WINE_PREFIX " WINEDEBUG=-all " + std::string(GetParam().wine) +
+  FILE* held = ::popen(("env WINEPREFIX=" KESTREL_WINE_PREFIX " WINEDEBUG=-all " + std::string(GetParam().emulator) +
                         " " + holder + " '" + windowsPath(windows.prefix() + "FILES.RA") + "' '" +
                         windowsPath(marker) + "'")
                            .c_str(),
@@ -199,14 +193,14 @@ TEST_P(WindowsProgram, SystemControlFileIsReplacedAndKeepsItsAttributes) {
   writeFile(windows.prefix() + "FLSEARCH.CTL", "an old control file\r\n");
   const std::string control = windowsPath(windows.prefix() + "FLSEARCH.CTL");
   std::map<std::string, std::string> environment = wineEnvironment();
-  ASSERT_EQ(testing::runCommand({GetParam().wine, "cmd", "/c", "attrib +h +s " + control}, windows.path(),
+  ASSERT_EQ(testing::runCommand({GetParam().emulator, "cmd", "/c", "attrib +h +s " + control}, windows.path(),
                                 environment).exitStatus, 0);
   const testing::ProgramResult result = runWindows(GetParam(), windows.path(), windows.prefix());
   EXPECT_EQ(result.exitStatus, 0);
   runHere(here.path(), here.prefix());
   EXPECT_EQ(readFile(windows.prefix() + "FLSEARCH.CTL"), readFile(here.prefix() + "FLSEARCH.CTL"));
   const std::string attributes =
-      testing::runCommand({GetParam().wine, "cmd", "/c", "attrib " + control}, windows.path(), environment).output;
+      testing::runCommand({GetParam().emulator, "cmd", "/c", "attrib " + control}, windows.path(), environment).output;
   EXPECT_NE(attributes.substr(0, attributes.find(' ')).find('S'), std::string::npos) << attributes;
 }
 
