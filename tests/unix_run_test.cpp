@@ -53,14 +53,23 @@ std::ostream& operator<<(std::ostream& out, const ClosedCase& c) { return out <<
 
 class ClosedDescriptors : public ::testing::TestWithParam<ClosedCase> {};
 
-// No file of the run takes the place of a closed standard descriptor: the text goes nowhere.
+// No file of the run takes the place of a closed standard descriptor: the text goes nowhere, and the
+// command interpreter finds all three open (on /dev/null).
 TEST_P(ClosedDescriptors, ControlFileComesOutExact) {
   TempDir dir;
   writeFile(dir.prefix() + "FILES.RA", someAreas(5));
-  const testing::ProgramResult result = shell(GetParam().script, dir.path(), {{"RA", dir.prefix()}});
+  const std::string interpreter = dir.prefix() + "interpreter";
+  writeFile(interpreter,
+            "#!/bin/sh\n"
+            "open=''; for fd in 0 1 2; do [ -e /proc/$$/fd/$fd ] && open=\"$open$fd\"; done\n"
+            "echo \"$open\" >open-descriptors; rm -f 'TEMP$$$$'\n");
+  std::filesystem::permissions(interpreter, std::filesystem::perms::owner_all);
+  const testing::ProgramResult result =
+      shell(GetParam().script, dir.path(), {{"RA", dir.prefix()}, {"COMSPEC", interpreter}});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), referenceControlFile(someAreas(5)));
   EXPECT_FALSE(exists(dir.prefix() + "TEMP$$$$"));
+  EXPECT_EQ(readFile(dir.prefix() + "open-descriptors"), "012\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Descriptors, ClosedDescriptors,

@@ -4,7 +4,7 @@
 #include <span>
 
 #include <fcntl.h>
-
+#include <poll.h>
 #include <unistd.h>
 
 #include "platform/system_calls.h"
@@ -34,11 +34,15 @@ ByteSink& standardError() {
 }
 
 void ensureStandardDescriptors() {
-  for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
-    if (::fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF) continue;
+  // One poll asks after all three descriptors at once: a closed one answers POLLNVAL.
+  pollfd standard[3] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
+  const bool asked = ::poll(standard, 3, 0) >= 0;
+  for (const pollfd& entry : standard) {
+    const bool closed = asked ? (entry.revents & POLLNVAL) != 0 : ::fcntl(entry.fd, F_GETFD) < 0 && errno == EBADF;
+    if (!closed) continue;
     // The lowest free descriptor is the closed one.
     const int opened = ::open("/dev/null", O_RDWR);
-    if (opened >= 0 && opened != descriptor) ::close(opened);
+    if (opened >= 0 && opened != entry.fd) ::close(opened);
   }
 }
 
