@@ -4,7 +4,9 @@
 #
 #   1. instructions executed by a whole run, counted by callgrind, standard output redirected to a file
 #   2. system calls of the run (strace -f -c)
-#   3. peak resident memory of the run
+#   3. peak resident memory of the run, as the kernel reports it to /usr/bin/time; and, exactly, what is
+#      resident as the program exits (stopped there by gdb), split into the program's own anonymous
+#      memory (heap, stack, data) and the pages of the program file
 #   4. bytes sent to a terminal (a pseudo-terminal made by script(1)), in all and per area
 #   5. wall time over several runs, median (noisy; for information)
 #
@@ -13,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-bash scripts/install-deps.sh valgrind strace /usr/bin/time:time script:bsdutils >/dev/null
+bash scripts/install-deps.sh valgrind strace gdb /usr/bin/time:time script:bsdutils >/dev/null
 cmake --preset release >/dev/null
 cmake --build --preset release --target kestrel >/dev/null
 kestrel=$root/build/release/kestrel
@@ -34,6 +36,13 @@ instructions() {
   sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/valgrind.txt"
 }
 peak_kib() { /usr/bin/time -o "$work/peak.txt" -f %M "$1" >/dev/null; cat "$work/peak.txt"; }
+# "anonymous file" KiB resident at the entry of exit_group, when everything the run used is still mapped.
+resident_kib() {
+  gdb -q -batch -ex 'catch syscall exit_group' -ex run \
+    -ex 'python print(open("/proc/%d/smaps_rollup" % gdb.selected_inferior().pid).read())' \
+    --args "$1" </dev/null 2>/dev/null >"$work/rollup.txt"
+  awk '$1 == "Rss:" { rss = $2 } $1 == "Anonymous:" { anon = $2 } END { print anon, rss - anon }' "$work/rollup.txt"
+}
 system_calls() {
   strace -f -c -o "$work/strace.txt" "$1" >/dev/null
   awk '$NF == "total" { print $(NF - 1) ~ /^[0-9]+$/ && $(NF - 2) ~ /^[0-9]+$/ ? $(NF - 2) : $(NF - 1) }' "$work/strace.txt"
@@ -59,6 +68,9 @@ b_calls=$(system_calls "$work/baseline")
 k_peak=$(peak_kib "$kestrel")
 s_peak=$(peak_kib "$work/baseline-static")
 b_peak=$(peak_kib "$work/baseline")
+read -r k_anon k_file < <(resident_kib "$kestrel")
+read -r s_anon s_file < <(resident_kib "$work/baseline-static")
+read -r b_anon b_file < <(resident_kib "$work/baseline")
 terminal_bytes=$(script -qfc "$kestrel" /dev/null </dev/null | wc -c)
 areas=$(( $(wc -l <"$work/board/FLSEARCH.CTL") - 6 ))
 k_wall=$(median_us "$kestrel")
@@ -73,6 +85,10 @@ row "" "kestrel" "C, static" "C, dynamic" "vs static"
 row "instructions (callgrind)" "$k_instr" "$s_instr" "$b_instr" "$(ratio "$k_instr" "$s_instr")"
 row "system calls (strace -f -c)" "$k_calls" "$s_calls" "$b_calls" "$(ratio "$k_calls" "$s_calls")"
 row "peak resident memory (KiB)" "$k_peak" "$s_peak" "$b_peak" "$(ratio "$k_peak" "$s_peak")"
+row "resident at exit, exact (KiB)" "$((k_anon + k_file))" "$((s_anon + s_file))" "$((b_anon + b_file))" \
+  "$(ratio $((k_anon + k_file)) $((s_anon + s_file)))"
+row "  anonymous: heap, stack, data" "$k_anon" "$s_anon" "$b_anon" "$(ratio "$k_anon" "$s_anon")"
+row "  pages of program files" "$k_file" "$s_file" "$b_file" "$(ratio "$k_file" "$s_file")"
 row "bytes sent to a terminal" "$terminal_bytes" "-" "-" "-"
 row "  per area" "$((terminal_bytes / areas))" "-" "-" "-"
 row "wall time, median of 21 (us)" "$k_wall" "$s_wall" "$b_wall" "$(ratio "$k_wall" "$s_wall")"
