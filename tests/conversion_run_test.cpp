@@ -16,6 +16,7 @@ using testing::readFile;
 using testing::runProgram;
 using testing::TempDir;
 using testing::writeFile;
+using testing::writeScript;
 
 std::string bannerText() {
   std::string text;
@@ -145,11 +146,10 @@ TEST_F(WholeRun, ExistingScratchFileIsUsedAndDeleted) {
 TEST_F(WholeRun, InterpreterFromComspecGetsTheDeleteCommandUnexpanded) {
   // A stand-in interpreter that records how it was started: no shell may turn "$$" into a number.
   const std::string interpreter = inBoard("interpreter.sh");
-  writeFile(interpreter,
+  writeScript(interpreter,
             "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\nprintf '%s' \"$RA\" > \"$0.env\"\n"
             "m=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status)\n"
             "[ $((0x$m & 4096)) -ne 0 ] && echo ignored > \"$0.sigpipe\"\n");  // bit 13: SIGPIPE
-  std::filesystem::permissions(interpreter, std::filesystem::perms::owner_all);
   writeFile(inBoard("FILES.RA"), areaRecord("One", "", 1));
 
   const testing::ProgramResult result = run({{"RA", board()}, {"COMSPEC", interpreter}});

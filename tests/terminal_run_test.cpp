@@ -20,6 +20,7 @@ using testing::areaRecord;
 using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
+using testing::writeScript;
 using testing::shellQuoted;
 using testing::textAt;
 using testing::tmuxAvailable;
@@ -111,8 +112,7 @@ TEST_P(TerminalSignal, RestoresTheTerminalAndEndsTheRun) {
   } else {
     writeFile(dir_.prefix() + "FILES.RA", areaRecord("One", "O:\\", 1));
     const std::string interpreter = dir_.prefix() + "slow-interpreter";
-    writeFile(interpreter, "#!/bin/sh\ntouch \"$0.started\"\nsleep 5\n");
-    std::filesystem::permissions(interpreter, std::filesystem::perms::owner_all);
+    writeScript(interpreter, "#!/bin/sh\ntouch \"$0.started\"\nsleep 5\n");
     run = "cd " + shellQuoted(dir_.path()) + " && env RA=" + shellQuoted(dir_.prefix()) +
           " COMSPEC=" + shellQuoted(interpreter) + " " + KESTREL_BINARY;
   }

@@ -43,6 +43,11 @@ void writeFile(const std::string& name, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + name);
 }
 
+void writeScript(const std::string& name, const std::string& text) {
+  writeFile(name, text);
+  std::filesystem::permissions(name, std::filesystem::perms::owner_all);
+}
+
 std::string readFile(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + name);

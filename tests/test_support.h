@@ -29,6 +29,8 @@ class TempDir {
 std::string areaRecord(const std::string& name, const std::string& path, std::int16_t security);
 
 void writeFile(const std::string& name, const std::string& bytes);
+// A script the owner may run, as a stand-in command interpreter.
+void writeScript(const std::string& name, const std::string& text);
 std::string readFile(const std::string& name);
 bool exists(const std::string& name);
 

@@ -20,6 +20,7 @@ using testing::shellQuoted;
 using testing::TempDir;
 using testing::TmuxPane;
 using testing::writeFile;
+using testing::writeScript;
 
 std::string someAreas(int count) {
   std::string areas;
@@ -59,11 +60,10 @@ TEST_P(ClosedDescriptors, ControlFileComesOutExact) {
   TempDir dir;
   writeFile(dir.prefix() + "FILES.RA", someAreas(5));
   const std::string interpreter = dir.prefix() + "interpreter";
-  writeFile(interpreter,
+  writeScript(interpreter,
             "#!/bin/sh\n"
             "open=''; for fd in 0 1 2; do [ -e /proc/$$/fd/$fd ] && open=\"$open$fd\"; done\n"
             "echo \"$open\" >open-descriptors; rm -f 'TEMP$$$$'\n");
-  std::filesystem::permissions(interpreter, std::filesystem::perms::owner_all);
   const testing::ProgramResult result =
       shell(GetParam().script, dir.path(), {{"RA", dir.prefix()}, {"COMSPEC", interpreter}});
   EXPECT_EQ(result.exitStatus, 0);
