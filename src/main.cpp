@@ -1,15 +1,20 @@
 // Wires the program together: the process's standard descriptors and signals, the arguments, the
-// console that fits where standard output goes and what the terminal can show, the system's calls and
-// keyboard, and the run.
+// display that fits the screen device (VT sequences for a terminal, cells for a console of cells) and
+// what the terminal can show, the console that fits where standard output goes, the system's calls
+// and keyboard, and the run.
+#include <array>
 #include <cstdlib>
-#include <exception>
 #include <memory>
+#include <new>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "console/cell_display.h"
 #include "console/stream_console.h"
 #include "console/terminal_console.h"
 #include "console/terminal_kind.h"
+#include "console/vt_display.h"
 #include "conversion/command_line.h"
 #include "conversion/conversion_run.h"
 #include "platform/keyboard.h"
@@ -18,15 +23,31 @@
 #include "platform/system_calls.h"
 #include "platform/terminal_device.h"
 
-// An exception that nothing catches ends the program at once. The library's own handler would first
-// print the exception's demangled type, which links a whole C++ name demangler into the static program
-// for a case that cannot arise: main catches every failure the run does not report itself.
+// An exception that nothing catches ends the program at once. The program itself throws none; the
+// library's own handler would first print the type of one thrown by the library's code, which links a
+// whole C++ name demangler into the static program.
 namespace __gnu_cxx {
 void __verbose_terminate_handler() { std::abort(); }
 }  // namespace __gnu_cxx
 
+namespace {
+
+// The program allocates only a little, at start and for file names; when even that fails there is no
+// run to report it, so the terminal is given back and the program ends with one line.
+void onOutOfMemory() {
+  kestrel::giveBackTerminal();
+  kestrel::standardError().put("kestrel: out of memory\n");
+  std::_Exit(kestrel::kExitFailed);
+}
+
+// The redirected text of a whole run, collected to go out in one write.
+std::array<char, kestrel::StreamConsole::kRunText> gText;
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace kestrel;
+  std::set_new_handler(onOutOfMemory);
   ensureStandardDescriptors();
   setProcessSignalPolicy();
 
@@ -41,18 +62,20 @@ int main(int argc, char** argv) {
   SystemCalls& calls = platformCalls();
   const TerminalKind kind = terminalKind([&calls](std::string_view name) { return calls.environmentValue(name); });
   const bool outputIsTerminal = standardOutputIsTerminal();
-  const std::unique_ptr<Display> display = kind.plain ? nullptr : openDisplay(outputIsTerminal, kind.style);
-  try {
-    std::unique_ptr<TextConsole> console;
-    if (display) {
-      console = std::make_unique<TerminalConsole>(*display, outputIsTerminal ? nullptr : &standardOutput());
-    } else {
-      console = std::make_unique<StreamConsole>(standardOutput());
-    }
-    return ConversionRun(*console, calls, platformKeyboard()).run();
-  } catch (const std::exception& failure) {
-    // What the run does not report itself (memory running out, say) still gives the terminal back.
-    standardError().put(std::string("kestrel: ") + failure.what() + "\n");
-    return kExitFailed;
+  const ScreenDevice device = kind.plain ? ScreenDevice{} : openScreenDevice(outputIsTerminal);
+  std::optional<CellDisplay> cellDisplay;
+  std::optional<VtDisplay> vtDisplay;
+  Display* display = nullptr;
+  if (device.cells) {
+    display = &cellDisplay.emplace(*device.cells);
+  } else if (device.terminal) {
+    display = &vtDisplay.emplace(*device.terminal, kind.style);
   }
+
+  if (display == nullptr) {
+    StreamConsole console(standardOutput(), gText);
+    return ConversionRun(console, calls, platformKeyboard()).run();
+  }
+  TerminalConsole console(*display, outputIsTerminal ? nullptr : &standardOutput(), gText);
+  return ConversionRun(console, calls, platformKeyboard()).run();
 }

@@ -17,6 +17,19 @@ using testing::areaRecord;
 using testing::ScriptedCalls;
 using testing::TempDir;
 
+// Area `areaNumber` as `reader` reads it, which must not fail.
+AreaRecord readOk(AreaFileReader& reader, int areaNumber) {
+  AreaRecord area;
+  const RunFailure failure = reader.read(areaNumber, area);
+  EXPECT_FALSE(failure) << failure.message();
+  return area;
+}
+
+void openOk(AreaFileReader& reader, const std::string& prefix) {
+  const RunFailure failure = reader.open(prefix);
+  EXPECT_FALSE(failure) << failure.message();
+}
+
 std::array<std::byte, AreaFileReader::kRecordSize> bytesOf(const std::string& record) {
   std::array<std::byte, AreaFileReader::kRecordSize> bytes{};
   std::memcpy(bytes.data(), record.data(), bytes.size());
@@ -112,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(Words, SecurityWord,
 
 class AreaFileReaderFile : public ::testing::Test {
  protected:
-  AreaRecord readArea(int areaNumber) { return reader_.read(areaNumber); }
+  AreaRecord readArea(int areaNumber) { return readOk(reader_, areaNumber); }
   void openWith(const std::string& contents) {
     testing::writeFile(dir_.prefix() + "FILES.RA", contents);
-    reader_.open(dir_.prefix());
+    openOk(reader_, dir_.prefix());
   }
 
   TempDir dir_;
@@ -151,20 +164,20 @@ TEST_F(AreaFileReaderFile, ReadsEveryCutOfAValidFileWithoutFailing) {
     SCOPED_TRACE(length);
     AreaFileReader reader(calls_);
     testing::writeFile(dir_.prefix() + "FILES.RA", whole.substr(0, length));
-    reader.open(dir_.prefix());
+    openOk(reader, dir_.prefix());
     // The length byte says 5 once it exists; name bytes cut off read as zeros.
     std::string expected;
     if (length > 0) {
       expected = std::string("Alpha").substr(0, length - 1);
       expected.resize(5, '\0');
     }
-    EXPECT_EQ(reader.read(1).name, expected);
-    EXPECT_EQ(reader.read(3).name, "");
+    EXPECT_EQ(readOk(reader, 1).name, expected);
+    EXPECT_EQ(readOk(reader, 3).name, "");
   }
 }
 
 TEST_F(AreaFileReaderFile, MissingFileIsCreatedEmptyAndHoldsNoArea) {
-  reader_.open(dir_.prefix());
+  openOk(reader_, dir_.prefix());
   EXPECT_EQ(readArea(1).name, "");
   EXPECT_EQ(std::filesystem::file_size(dir_.prefix() + "FILES.RA"), 0u);
   EXPECT_EQ(calls_.log()[0], "open FILES.RA readWrite");
@@ -177,7 +190,7 @@ TEST_F(AreaFileReaderFile, RefusedAccessFallsBackToWriteOnlyThenReadOnly) {
   calls_.failWith([](const std::string& call) {
     return call == "open FILES.RA readWrite" || call == "open FILES.RA writeOnly" ? ErrorClass::accessRefused : ErrorClass::none;
   });
-  reader_.open(dir_.prefix());
+  openOk(reader_, dir_.prefix());
   EXPECT_EQ(readArea(1).name, "Only");
   const std::vector<std::string> opens(calls_.log().begin(), calls_.log().begin() + 3);
   EXPECT_EQ(opens,
@@ -188,7 +201,7 @@ TEST_F(AreaFileReaderFile, NeverWritesTheFile) {
   const std::string contents = areaRecord("Kept", "K:\\", 7);
   openWith(contents);
   for (int area = 1; area <= 3; ++area) readArea(area);
-  reader_.close();
+  EXPECT_FALSE(reader_.close());
   for (const std::string& call : calls_.log()) EXPECT_NE(call.rfind("write", 0), 0u) << call;
   EXPECT_EQ(testing::readFile(dir_.prefix() + "FILES.RA"), contents);
 }
@@ -210,7 +223,7 @@ TEST_F(AreaFileReaderFile, ReadsTheFirst200RecordsOnce) {
       if (call.rfind("read", 0) == 0) reads.push_back(call);
     }
     EXPECT_EQ(reads, std::vector<std::string>{"read 0"});
-    reader_.close();
+    EXPECT_FALSE(reader_.close());
   }
 }
 
@@ -220,33 +233,21 @@ TEST_F(AreaFileReaderFile, FailingReadIsReportedAtTheFirstArea) {
   calls_.failWith([](const std::string& call) {
     return call.rfind("read", 0) == 0 ? ErrorClass::deviceError : ErrorClass::none;
   });
-  try {
-    readArea(1);
-    FAIL() << "the failing read went unreported";
-  } catch (const RunFailure& failure) {
-    EXPECT_STREQ(failure.what(), "Device I/O error");
-    EXPECT_EQ(failure.location(), "0009:0001");
-  }
+  AreaRecord area;
+  const RunFailure failure = reader_.read(1, area);
+  EXPECT_STREQ(failure.message(), "Device I/O error");
+  EXPECT_EQ(failure.location(), "0009:0001");
 }
 
 TEST_F(AreaFileReaderFile, MissingDirectoryIsPathNotFound) {
-  try {
-    reader_.open(dir_.prefix() + "missing/");
-    FAIL() << "opened a file in a missing directory";
-  } catch (const RunFailure& failure) {
-    EXPECT_STREQ(failure.what(), "Path not found");
-  }
+  EXPECT_STREQ(reader_.open(dir_.prefix() + "missing/").message(), "Path not found");
 }
 
 TEST_F(AreaFileReaderFile, DirectoryInPlaceOfTheFileIsRefusedAtTheOpen) {
   std::filesystem::create_directory(dir_.prefix() + "FILES.RA");
-  try {
-    reader_.open(dir_.prefix());  // a directory would open for reading only, but is no file
-    FAIL() << "opened a directory as the area file";
-  } catch (const RunFailure& failure) {
-    EXPECT_STREQ(failure.what(), "Path/File access error");
-    EXPECT_EQ(failure.step(), Step::openAreaFile);
-  }
+  const RunFailure failure = reader_.open(dir_.prefix());  // a directory would open for reading only, but is no file
+  EXPECT_STREQ(failure.message(), "Path/File access error");
+  EXPECT_EQ(failure.step(), Step::openAreaFile);
 }
 
 }  // namespace

@@ -67,9 +67,9 @@ struct LineCase {
 class AreaLine : public ControlFileWriterFile, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(AreaLine, PutsSecurityInColumn23AndNameInColumn33) {
-  writer_.open(dir_.prefix());
-  writer_.writeArea(GetParam().path, GetParam().security, GetParam().name);
-  writer_.close();
+  EXPECT_FALSE(writer_.open(dir_.prefix()));
+  EXPECT_FALSE(writer_.writeArea(GetParam().path, GetParam().security, GetParam().name));
+  EXPECT_FALSE(writer_.close());
   EXPECT_EQ(written(), GetParam().expected + "\r\n");
 }
 
@@ -88,10 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"m", -32768, "Min", "m                     -32768    Min"}));
 
 TEST_F(ControlFileWriterFile, WithNoAreaHoldsHeaderAndTrailerOnly) {
-  writer_.open(dir_.prefix());
-  writer_.writeHeader(kTitle);
-  writer_.writeTrailer();
-  writer_.close();
+  EXPECT_FALSE(writer_.open(dir_.prefix()));
+  EXPECT_FALSE(writer_.writeHeader(kTitle));
+  EXPECT_FALSE(writer_.writeTrailer());
+  EXPECT_FALSE(writer_.close());
   EXPECT_EQ(written(),
             ";\r\n"
             "; KESTREL v1.00 : title\r\n"
@@ -103,21 +103,21 @@ TEST_F(ControlFileWriterFile, WithNoAreaHoldsHeaderAndTrailerOnly) {
 
 TEST_F(ControlFileWriterFile, ReplacesAnEarlierFile) {
   testing::writeFile(controlFile(), std::string(5000, 'x'));
-  writer_.open(dir_.prefix());
-  writer_.writeTrailer();
-  writer_.close();
+  EXPECT_FALSE(writer_.open(dir_.prefix()));
+  EXPECT_FALSE(writer_.writeTrailer());
+  EXPECT_FALSE(writer_.close());
   EXPECT_EQ(written(), "; End of Conversion\r\n");
 }
 
 TEST_F(ControlFileWriterFile, WritesThroughA512ByteBuffer) {
-  writer_.open(dir_.prefix());
+  EXPECT_FALSE(writer_.open(dir_.prefix()));
   std::string expected;
   for (int area = 1; area <= 40; ++area) {
-    writer_.writeArea("C:\\AREA", static_cast<std::int16_t>(area), "Name");
+    EXPECT_FALSE(writer_.writeArea("C:\\AREA", static_cast<std::int16_t>(area), "Name"));
     const std::string digits = std::to_string(area);
     expected += "C:\\AREA" + std::string(15, ' ') + " " + digits + std::string(9 - digits.size(), ' ') + "Name\r\n";
   }
-  writer_.close();
+  EXPECT_FALSE(writer_.close());
   EXPECT_EQ(written(), expected);
   std::vector<std::string> writes;
   for (const std::string& call : calls_.log()) {
@@ -129,28 +129,23 @@ TEST_F(ControlFileWriterFile, WritesThroughA512ByteBuffer) {
 
 TEST_F(ControlFileWriterFile, DiskFullWhenTheBufferCannotBeWritten) {
   std::filesystem::create_symlink("/dev/full", controlFile());
-  writer_.open(dir_.prefix());
-  writer_.writeHeader(kTitle);
-  try {
-    for (int area = 1; area <= 200; ++area) writer_.writeArea("C:\\AREA", static_cast<std::int16_t>(area), "Name");
-    FAIL() << "no failure from a full disk";
-  } catch (const RunFailure& failure) {
-    EXPECT_STREQ(failure.what(), "Disk full");
-    EXPECT_EQ(failure.step(), Step::writeArea);
+  EXPECT_FALSE(writer_.open(dir_.prefix()));
+  EXPECT_FALSE(writer_.writeHeader(kTitle));  // still in the buffer
+  RunFailure failure;
+  for (int area = 1; area <= 200 && !failure; ++area) {
+    failure = writer_.writeArea("C:\\AREA", static_cast<std::int16_t>(area), "Name");
   }
+  EXPECT_STREQ(failure.message(), "Disk full");
+  EXPECT_EQ(failure.step(), Step::writeArea);
 }
 
 TEST_F(ControlFileWriterFile, FailedCloseIsAFailureNotLostOutput) {
   std::filesystem::create_symlink("/dev/full", controlFile());
-  writer_.open(dir_.prefix());
-  writer_.writeTrailer();  // still in the buffer
-  try {
-    writer_.close();
-    FAIL() << "closing lost the buffered line silently";
-  } catch (const RunFailure& failure) {
-    EXPECT_STREQ(failure.what(), "Disk full");
-    EXPECT_EQ(failure.step(), Step::closeControlFile);
-  }
+  EXPECT_FALSE(writer_.open(dir_.prefix()));
+  EXPECT_FALSE(writer_.writeTrailer());  // still in the buffer
+  const RunFailure failure = writer_.close();
+  EXPECT_STREQ(failure.message(), "Disk full") << "closing lost the buffered line silently";
+  EXPECT_EQ(failure.step(), Step::closeControlFile);
 }
 
 TEST_F(ControlFileWriterFile, ShortWriteIsDiskFull) {
@@ -160,14 +155,9 @@ TEST_F(ControlFileWriterFile, ShortWriteIsDiskFull) {
     }
   } shortCalls;
   ControlFileWriter writer(shortCalls);
-  writer.open(dir_.prefix());
-  writer.writeTrailer();
-  try {
-    writer.close();
-    FAIL() << "a short write went unreported";
-  } catch (const RunFailure& failure) {
-    EXPECT_STREQ(failure.what(), "Disk full");
-  }
+  EXPECT_FALSE(writer.open(dir_.prefix()));
+  EXPECT_FALSE(writer.writeTrailer());
+  EXPECT_STREQ(writer.close().message(), "Disk full") << "a short write went unreported";
 }
 
 struct OpenCase {
@@ -180,13 +170,10 @@ class ControlFileOpen : public ControlFileWriterFile, public ::testing::WithPara
 TEST_P(ControlFileOpen, ReportsWhyTheFileCannotBeMade) {
   std::filesystem::create_directory(dir_.prefix() + "FLSEARCH.CTL");  // a directory in place of the file
   testing::writeFile(dir_.prefix() + "plain", "");
-  try {
-    writer_.open(dir_.prefix() + GetParam().subdirectory);
-    FAIL() << "opened";
-  } catch (const RunFailure& failure) {
-    EXPECT_EQ(failure.what(), GetParam().expectedMessage);
-    EXPECT_EQ(failure.location(), "0007:0001");
-  }
+  const RunFailure failure = writer_.open(dir_.prefix() + GetParam().subdirectory);
+  ASSERT_TRUE(failure) << "opened";
+  EXPECT_EQ(failure.message(), GetParam().expectedMessage);
+  EXPECT_EQ(failure.location(), "0007:0001");
 }
 
 INSTANTIATE_TEST_SUITE_P(Opens, ControlFileOpen,

@@ -2,6 +2,7 @@
 // with each class of error. Whatever fails, the run must end in the report with the message the
 // table of failures gives for that step, keep what the control file was handed, leave FILES.RA alone
 // and leak no descriptor.
+#include <array>
 #include <filesystem>
 #include <regex>
 
@@ -79,7 +80,8 @@ Outcome convert(const std::string& comspec, int failingCall, ErrorClass error) {
     StringSink sink;
     NoKeyboard keyboard;
     {
-      StreamConsole console(sink);
+      std::array<char, StreamConsole::kRunText> text;
+      StreamConsole console(sink, text);
       outcome.status = ConversionRun(console, calls, keyboard).run();
     }
     outcome.output = sink.text;
@@ -137,6 +139,7 @@ bool callBelongsTo(const std::string& call, Step step) {
     case Step::closeAreaFile:
     case Step::closeScratchFile: return starts("close");
     case Step::startInterpreter: return starts("run");
+    case Step::none: break;
   }
   return false;
 }
@@ -168,6 +171,7 @@ const char* expectedMessage(const ErrorCase& c, Step step) {
     case Step::writeTrailer:
     case Step::closeControlFile: return c.write;
     case Step::startInterpreter: return c.interpreter;
+    case Step::none: break;
   }
   return "";
 }

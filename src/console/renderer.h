@@ -12,6 +12,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "console/screen_model.h"
 
@@ -25,6 +26,11 @@ struct RenderStyle {
 
 class Renderer {
  public:
+  // The bytes that hide the cursor while the picture is shown, and those that give the terminal back
+  // its colours and its cursor.
+  static constexpr std::string_view kHideCursor = "\x1b[?25l";
+  static constexpr std::string_view kGiveBack = "\x1b[0m\x1b[?25h";
+
   explicit Renderer(RenderStyle style = {}) : style_(style) { forget(); }
 
   // The terminal's size; a terminal smaller than the screen shows its top left part.

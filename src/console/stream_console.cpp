@@ -1,19 +1,18 @@
 #include "console/stream_console.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace kestrel {
 
 void StreamConsole::append(std::string_view text) {
-  if (text.size() > capacity_ - used_) {
-    const std::size_t capacity = std::max(2 * capacity_, used_ + text.size());
-    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-    std::memcpy(grown.get(), pending_.get(), used_);
-    pending_ = std::move(grown);
-    capacity_ = capacity;
+  if (text.size() > buffer_.size() - used_) {
+    flush();
+    if (text.size() > buffer_.size()) {  // more than the buffer holds at all: it goes out as it is
+      output_.put(text);
+      return;
+    }
   }
-  std::memcpy(pending_.get() + used_, text.data(), text.size());
+  std::memcpy(buffer_.data() + used_, text.data(), text.size());
   used_ += text.size();
 }
 
@@ -26,7 +25,7 @@ void StreamConsole::writeLine(std::string_view text) {
 
 void StreamConsole::flush() {
   if (used_ == 0) return;
-  output_.put(std::string_view(pending_.get(), used_));
+  output_.put(std::string_view(buffer_.data(), used_));
   used_ = 0;
 }
 

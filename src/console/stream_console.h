@@ -1,11 +1,12 @@
 // The console when standard output is not a screen: the text of every write goes out as plain bytes,
 // each line ended with carriage return and line feed, without colours or positions. The text is
-// collected and goes out in one write at each flush (the run flushes before the interpreter starts,
-// before it waits for a key, and at its end), not a write a line.
+// collected in a buffer the owner gives and goes out in one write at each flush (the run flushes
+// before the interpreter starts, before it waits for a key, and at its end) or when the buffer is
+// full, not a write a line.
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <span>
 #include <string_view>
 
 #include "console/byte_sink.h"
@@ -15,8 +16,10 @@ namespace kestrel {
 
 class StreamConsole : public TextConsole {
  public:
-  explicit StreamConsole(ByteSink& output)
-      : output_(output), pending_(std::make_unique_for_overwrite<char[]>(kExpectedText)), capacity_(kExpectedText) {}
+  // Enough for the whole text of a run of 200 areas, so that such a run writes it at once.
+  static constexpr std::size_t kRunText = 48 * 1024;
+
+  StreamConsole(ByteSink& output, std::span<char> buffer) : output_(output), buffer_(buffer) {}
   StreamConsole(const StreamConsole&) = delete;
   StreamConsole& operator=(const StreamConsole&) = delete;
   ~StreamConsole() override { flush(); }
@@ -30,16 +33,11 @@ class StreamConsole : public TextConsole {
   void flush() override;
 
  private:
-  // Enough for a whole run of 200 areas, so that the text is not copied as it grows.
-  static constexpr std::size_t kExpectedText = 48 * 1024;
-
   void append(std::string_view text);
 
   ByteSink& output_;
-  // The text not yet sent: a plain buffer, since a run appends to it some thousand short pieces.
-  std::unique_ptr<char[]> pending_;
+  std::span<char> buffer_;  // the text not yet sent: its first used_ bytes
   std::size_t used_ = 0;
-  std::size_t capacity_;
 };
 
 }  // namespace kestrel

@@ -2,8 +2,9 @@
 
 namespace kestrel {
 
-TerminalConsole::TerminalConsole(Display& display, ByteSink* redirectedText) : display_(display) {
-  if (redirectedText != nullptr) text_.emplace(*redirectedText);
+TerminalConsole::TerminalConsole(Display& display, ByteSink* redirectedText, std::span<char> textBuffer)
+    : display_(display) {
+  if (redirectedText != nullptr) text_.emplace(*redirectedText, textBuffer);
   lastPaint_ = std::chrono::steady_clock::now();
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <optional>
+#include <span>
 
 #include "console/byte_sink.h"
 #include "console/display.h"
@@ -18,8 +19,8 @@ namespace kestrel {
 
 class TerminalConsole : public TextConsole {
  public:
-  // `redirectedText`, when given, takes the text instead of the screen.
-  TerminalConsole(Display& display, ByteSink* redirectedText);
+  // `redirectedText`, when given, takes the text instead of the screen, collected in `textBuffer`.
+  TerminalConsole(Display& display, ByteSink* redirectedText, std::span<char> textBuffer);
   ~TerminalConsole() override { flush(); }
 
   void clear() override { model_.clear(); }

@@ -1,5 +1,7 @@
 // A display on a terminal that takes VT sequences: the renderer's bytes for each frame go to the
 // terminal, and when the terminal lost its picture or changed its size the whole picture is sent anew.
+// The cursor is hidden while the display is open; closing it gives the terminal back its colours and
+// its cursor.
 #pragma once
 
 #include <string>
@@ -14,7 +16,11 @@ class VtDisplay final : public Display {
  public:
   VtDisplay(Terminal& terminal, RenderStyle style) : terminal_(terminal), renderer_(style) {
     renderer_.setTerminalSize(terminal.rows(), terminal.columns());
+    terminal_.put(Renderer::kHideCursor);
   }
+  ~VtDisplay() override { terminal_.put(Renderer::kGiveBack); }
+  VtDisplay(const VtDisplay&) = delete;
+  VtDisplay& operator=(const VtDisplay&) = delete;
 
   void show(ScreenModel& model) override;
 

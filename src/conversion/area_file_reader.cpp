@@ -1,24 +1,28 @@
 #include "conversion/area_file_reader.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace kestrel {
 
 AreaFileReader::AreaFileReader(SystemCalls& calls)
     : file_(calls, {Step::openAreaFile, Step::createAreaFile, Step::readArea, Step::closeAreaFile}) {}
 
-void AreaFileReader::open(const std::string& directoryPrefix) {
-  file_.open(directoryPrefix, "FILES.RA");
+RunFailure AreaFileReader::open(const std::string& directoryPrefix) {
   read_ = false;
+  return file_.open(directoryPrefix, "FILES.RA");
 }
 
-AreaRecord AreaFileReader::read(int areaNumber) {
+RunFailure AreaFileReader::read(int areaNumber, AreaRecord& area) {
+  // A number outside the snapshot would read past it.
+  assert(areaNumber >= 1 && areaNumber <= kMaxAreas);
   if (!read_) {
-    file_.read(0, records_);
+    if (const RunFailure failure = file_.read(0, records_)) return failure;
     read_ = true;
   }
   const auto record = std::span(records_).subspan(static_cast<std::size_t>(areaNumber - 1) * kRecordSize);
-  return decode(record.first<kRecordSize>());
+  area = decode(record.first<kRecordSize>());
+  return {};
 }
 
 AreaRecord AreaFileReader::decode(std::span<const std::byte, kRecordSize> record) {

@@ -53,11 +53,11 @@ class AreaFileReader {
   explicit AreaFileReader(SystemCalls& calls);
 
   // Opens `directoryPrefix` + "FILES.RA"; the prefix is joined as it stands, with no separator added.
-  void open(const std::string& directoryPrefix);
-  // Reads area `areaNumber` (from 1 to kMaxAreas). A record wholly or partly past the end of the file
-  // reads as if the missing bytes were zeros, so a missing area has an empty name.
-  AreaRecord read(int areaNumber);
-  void close() { file_.close(); }
+  RunFailure open(const std::string& directoryPrefix);
+  // Reads area `areaNumber` (from 1 to kMaxAreas) into `area`. A record wholly or partly past the end
+  // of the file reads as if the missing bytes were zeros, so a missing area has an empty name.
+  RunFailure read(int areaNumber, AreaRecord& area);
+  RunFailure close() { return file_.close(); }
   void closeQuietly() { file_.closeQuietly(); }
 
   // Decodes the record in `record` (exactly kRecordSize bytes).

@@ -7,33 +7,39 @@
 
 namespace kestrel {
 
-void ControlFileWriter::open(const std::string& directoryPrefix) {
+RunFailure ControlFileWriter::open(const std::string& directoryPrefix) {
   const CallResult opened = calls_.open(calls_.fixedName(directoryPrefix, "FLSEARCH.CTL"), OpenMode::replace);
-  if (opened.failed()) failAt(Step::openControlFile, opened.error);
+  if (opened.failed()) return {Step::openControlFile, opened.error};
   file_ = static_cast<FileHandle>(opened.value);
   used_ = 0;
-  writeFailed_ = false;
+  failure_ = {};
+  return {};
 }
 
-void ControlFileWriter::writeHeader(std::span<const std::string_view, 3> titleLines) {
+RunFailure ControlFileWriter::writeHeader(std::span<const std::string_view, 3> titleLines) {
   writeLine(";", Step::writeHeader);
   for (const std::string_view title : titleLines) {
     put("; ", Step::writeHeader);
     writeLine(title, Step::writeHeader);
   }
   writeLine(";", Step::writeHeader);
+  return failure_;
 }
 
-void ControlFileWriter::writeArea(std::string_view path, std::int16_t security, std::string_view name) {
+RunFailure ControlFileWriter::writeArea(std::string_view path, std::int16_t security, std::string_view name) {
   const NumberText number = numberText(security);
   put(path, Step::writeArea);
   putSpaces(kPathColumns - std::min(kPathColumns, path.size()), Step::writeArea);
   put(number, Step::writeArea);
   putSpaces(kSecurityColumns - number.size(), Step::writeArea);
   writeLine(name, Step::writeArea);
+  return failure_;
 }
 
-void ControlFileWriter::writeTrailer() { writeLine("; End of Conversion", Step::writeTrailer); }
+RunFailure ControlFileWriter::writeTrailer() {
+  writeLine("; End of Conversion", Step::writeTrailer);
+  return failure_;
+}
 
 void ControlFileWriter::writeLine(std::string_view line, Step step) {
   put(line, step);
@@ -41,7 +47,7 @@ void ControlFileWriter::writeLine(std::string_view line, Step step) {
 }
 
 void ControlFileWriter::put(std::string_view text, Step step) {
-  while (!text.empty()) {
+  while (!text.empty() && !failure_) {
     const std::size_t room = std::min(text.size(), kBufferSize - used_);
     std::memcpy(buffer_.data() + used_, text.data(), room);
     used_ += room;
@@ -51,7 +57,7 @@ void ControlFileWriter::put(std::string_view text, Step step) {
 }
 
 void ControlFileWriter::putSpaces(std::size_t count, Step step) {
-  while (count > 0) {
+  while (count > 0 && !failure_) {
     const std::size_t room = std::min(count, kBufferSize - used_);
     std::memset(buffer_.data() + used_, ' ', room);
     used_ += room;
@@ -63,25 +69,30 @@ void ControlFileWriter::putSpaces(std::size_t count, Step step) {
 void ControlFileWriter::writeBuffer(Step step) {
   const std::size_t size = used_;
   used_ = 0;
-  if (size == 0) return;
+  if (size == 0 || failure_) return;
   const CallResult put = calls_.write(file_, std::as_bytes(std::span(buffer_.data(), size)));
-  if (put.failed() || static_cast<std::size_t>(put.value) < size) {
-    writeFailed_ = true;
-    failAt(step, put.failed() ? put.error : ErrorClass::shortWrite);
+  if (put.failed()) {
+    failure_ = {step, put.error};
+  } else if (static_cast<std::size_t>(put.value) < size) {
+    failure_ = {step, ErrorClass::shortWrite};
   }
 }
 
-void ControlFileWriter::close() {
-  if (file_ == kNoFile) return;
+RunFailure ControlFileWriter::close() {
+  if (file_ == kNoFile) return failure_;
   writeBuffer(Step::closeControlFile);
   const FileHandle file = file_;
   file_ = kNoFile;
-  if (const CallResult closed = calls_.close(file); closed.failed()) failAt(Step::closeControlFile, closed.error);
+  if (failure_) {
+    calls_.close(file);
+    return failure_;
+  }
+  return {Step::closeControlFile, calls_.close(file).error};
 }
 
 void ControlFileWriter::closeQuietly() {
   if (file_ == kNoFile) return;
-  if (!writeFailed_ && used_ > 0) calls_.write(file_, std::as_bytes(std::span(buffer_.data(), used_)));
+  if (!failure_ && used_ > 0) calls_.write(file_, std::as_bytes(std::span(buffer_.data(), used_)));
   used_ = 0;
   calls_.close(file_);
   file_ = kNoFile;

@@ -31,14 +31,14 @@ class ControlFileWriter {
   ControlFileWriter& operator=(const ControlFileWriter&) = delete;
 
   // Creates `directoryPrefix` + "FLSEARCH.CTL", or empties it when it exists.
-  void open(const std::string& directoryPrefix);
-  void writeHeader(std::span<const std::string_view, 3> titleLines);
+  RunFailure open(const std::string& directoryPrefix);
+  RunFailure writeHeader(std::span<const std::string_view, 3> titleLines);
   // `path` and `name` come already normalised.
-  void writeArea(std::string_view path, std::int16_t security, std::string_view name);
-  void writeTrailer();
+  RunFailure writeArea(std::string_view path, std::int16_t security, std::string_view name);
+  RunFailure writeTrailer();
   // Writes out what is still buffered and closes the file; a write or close the system refuses is a
   // failure of the run.
-  void close();
+  RunFailure close();
   // Writes out what is still buffered and closes the file, reporting nothing; after a failed write
   // the buffer is not offered to the disk again.
   void closeQuietly();
@@ -49,7 +49,8 @@ class ControlFileWriter {
   static FixedText<30> normaliseName(std::string_view name);
 
  private:
-  // Add to the buffer, writing it out whenever it is full.
+  // Add to the buffer, writing it out whenever it is full. After the first failed write nothing more
+  // is written, and every call answers that failure.
   void put(std::string_view text, Step step);
   void putSpaces(std::size_t count, Step step);
   void writeLine(std::string_view line, Step step);
@@ -59,7 +60,7 @@ class ControlFileWriter {
   FileHandle file_ = kNoFile;
   std::array<char, kBufferSize> buffer_{};
   std::size_t used_ = 0;
-  bool writeFailed_ = false;
+  RunFailure failure_;  // the first failed write
 };
 
 }  // namespace kestrel

@@ -29,22 +29,21 @@ ConversionRun::ConversionRun(TextConsole& console, SystemCalls& calls, Keyboard&
       calls_(calls),
       keyboard_(keyboard),
       // The scratch file is opened and closed but never read or written.
-      scratch_(calls, {Step::openScratchFile, Step::createScratchFile, std::nullopt, Step::closeScratchFile}),
+      scratch_(calls, {Step::openScratchFile, Step::createScratchFile, Step::none, Step::closeScratchFile}),
       writer_(calls),
       reader_(calls) {}
 
 int ConversionRun::run() {
-  int status = kExitFailed;
-  try {
-    status = convert();
-  } catch (const RunFailure& failure) {
+  int status = kExitConverted;
+  if (const RunFailure failure = convert(status)) {
     reportFailure(failure);
+    status = kExitFailed;
   }
   console_.flush();
   return status;
 }
 
-int ConversionRun::convert() {
+RunFailure ConversionRun::convert(int& status) {
   console_.clear();
   console_.setColour(colour::kGreen, colour::kBlack);
   for (const std::string_view line : BannerLines::kTitle) console_.writeLine(line);
@@ -58,39 +57,37 @@ int ConversionRun::convert() {
     console_.setColour(colour::kLightRed, colour::kBlack);
     console_.writeLine("Be sure to set your enviromental variable for the RemoteAccess main directory.");
     console_.writeLine("Example : C> SET RA=C:\\RA\\");
-    return kExitNoBoard;
+    status = kExitNoBoard;
+    return {};
   }
 
-  scratch_.open("", kScratchName);
+  if (const RunFailure failure = scratch_.open("", kScratchName)) return failure;
   console_.setColour(colour::kYellow, colour::kBlack);
   console_.writeLine("Converting files...");
-  writer_.open(prefix);
-  writer_.writeHeader(BannerLines::kTitle);
-  reader_.open(prefix);
+  if (const RunFailure failure = writer_.open(prefix)) return failure;
+  if (const RunFailure failure = writer_.writeHeader(BannerLines::kTitle)) return failure;
+  if (const RunFailure failure = reader_.open(prefix)) return failure;
 
   for (int areaNumber = 1; areaNumber <= kMaxAreas; ++areaNumber) {
-    const AreaRecord area = reader_.read(areaNumber);
+    AreaRecord area;
+    if (const RunFailure failure = reader_.read(areaNumber, area)) return failure;
     if (area.name.empty()) break;
     const NumberText security = numberText(area.security);
     const std::string_view path = ControlFileWriter::normalisePath(area.path);
     const FixedText<30> name = ControlFileWriter::normaliseName(area.name);
     console_.writeLine("");
-    writer_.writeArea(path, area.security, name);
+    if (const RunFailure failure = writer_.writeArea(path, area.security, name)) return failure;
     showArea(areaNumber, displayField(name), displayField(path), security);
   }
 
-  writer_.writeTrailer();
-  closeFiles();
+  if (const RunFailure failure = writer_.writeTrailer()) return failure;
+  if (const RunFailure failure = closeFiles()) return failure;
   console_.writeLine("");
   console_.setColour(colour::kYellow, colour::kBlack);
   console_.writeLine("Conversion complete...");
 
   console_.flush();  // what the interpreter prints comes after the run's own text
-  if (const ErrorClass error = CommandInterpreter(calls_).run(kDeleteScratch);
-      error != ErrorClass::none) {
-    failAt(Step::startInterpreter, error);
-  }
-  return kExitConverted;
+  return {Step::startInterpreter, CommandInterpreter(calls_).run(kDeleteScratch)};
 }
 
 void ConversionRun::showArea(int areaNumber, std::string_view nameField, std::string_view pathField,
@@ -120,18 +117,17 @@ void ConversionRun::writeNumberLine(int value) {
   console_.writeLine(" ");
 }
 
-void ConversionRun::closeFiles() {
-  reader_.close();
-  writer_.close();
-  scratch_.close();
+RunFailure ConversionRun::closeFiles() {
+  if (const RunFailure failure = reader_.close()) return failure;
+  if (const RunFailure failure = writer_.close()) return failure;
+  return scratch_.close();
 }
 
 void ConversionRun::reportFailure(const RunFailure& failure) {
-  std::string report = failure.what();
-  report.append(" in module KESTREL  at address ");
-  report.append(failure.location());
   console_.writeLine("");
-  console_.writeLine(report);
+  console_.write(failure.message());
+  console_.write(" in module KESTREL  at address ");
+  console_.writeLine(failure.location());
   reader_.closeQuietly();
   writer_.closeQuietly();
   scratch_.closeQuietly();

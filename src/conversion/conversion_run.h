@@ -43,11 +43,12 @@ class ConversionRun {
   static DisplayField displayField(std::string_view text);
 
  private:
-  int convert();
+  // Sets `status` for a run that ends without a failure.
+  RunFailure convert(int& status);
   void showArea(int areaNumber, std::string_view nameField, std::string_view pathField, std::string_view security);
   // The number text of `value`, one space, and a line end.
   void writeNumberLine(int value);
-  void closeFiles();
+  RunFailure closeFiles();
   void reportFailure(const RunFailure& failure);
   bool fileExists(const std::string& name);
 

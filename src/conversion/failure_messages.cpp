@@ -40,6 +40,7 @@ Kind kindOf(Step step) {
     case Step::closeAreaFile:
     case Step::closeScratchFile: return kClose;
     case Step::startInterpreter: return kInterpreter;
+    case Step::none: break;
   }
   return kClose;
 }

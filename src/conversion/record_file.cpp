@@ -20,32 +20,34 @@ CallResult RecordFile::openWithFallbacks(const std::string& name) {
   return opened;
 }
 
-void RecordFile::open(std::string_view prefix, std::string_view fixedName) {
+RunFailure RecordFile::open(std::string_view prefix, std::string_view fixedName) {
   const std::string name = calls_.fixedName(prefix, fixedName);
   CallResult opened = openWithFallbacks(name);
   if (opened.error == ErrorClass::missingFile) {
     const CallResult created = calls_.open(name, OpenMode::create);
-    if (created.failed()) failAt(steps_.create, created.error);
+    if (created.failed()) return {steps_.create, created.error};
     if (const CallResult closed = calls_.close(static_cast<FileHandle>(created.value)); closed.failed()) {
-      failAt(steps_.create, closed.error);
+      return {steps_.create, closed.error};
     }
     opened = openWithFallbacks(name);
   }
-  if (opened.failed()) failAt(steps_.open, opened.error);
+  if (opened.failed()) return {steps_.open, opened.error};
   file_ = static_cast<FileHandle>(opened.value);
+  return {};
 }
 
-void RecordFile::read(std::uint64_t offset, std::span<std::byte> bytes) {
+RunFailure RecordFile::read(std::uint64_t offset, std::span<std::byte> bytes) {
   const CallResult got = calls_.readAt(file_, offset, bytes);
-  if (got.failed()) failAt(steps_.read.value(), got.error);
+  if (got.failed()) return {steps_.read, got.error};
   std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(got.value), bytes.end(), std::byte{0});
+  return {};
 }
 
-void RecordFile::close() {
-  if (!isOpen()) return;
+RunFailure RecordFile::close() {
+  if (!isOpen()) return {};
   const FileHandle file = file_;
   file_ = kNoFile;
-  if (const CallResult closed = calls_.close(file); closed.failed()) failAt(steps_.close, closed.error);
+  return {steps_.close, calls_.close(file).error};
 }
 
 void RecordFile::closeQuietly() {

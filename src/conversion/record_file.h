@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,11 +14,12 @@ namespace kestrel {
 
 class RecordFile {
  public:
-  // The steps that stand for this file in a failure report; a file that is never read has no read step.
+  // The steps that stand for this file in a failure report; a file that is never read has no read
+  // step (Step::none).
   struct Steps {
     Step open;
     Step create;
-    std::optional<Step> read;
+    Step read;
     Step close;
   };
 
@@ -31,10 +31,10 @@ class RecordFile {
   // Opens `prefix` + `fixedName` (see SystemCalls::fixedName) for reading and writing; a missing file
   // is first created empty. When access is refused the file is opened for writing only, then for
   // reading only. Nothing is ever written through it.
-  void open(std::string_view prefix, std::string_view fixedName);
+  RunFailure open(std::string_view prefix, std::string_view fixedName);
   // Fills `bytes` from byte `offset` of the file; what lies past its end reads as zeros.
-  void read(std::uint64_t offset, std::span<std::byte> bytes);
-  void close();
+  RunFailure read(std::uint64_t offset, std::span<std::byte> bytes);
+  RunFailure close();
   // Closes without reporting anything: for the failure report, which closes what a run left open.
   void closeQuietly();
 

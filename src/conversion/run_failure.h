@@ -1,11 +1,11 @@
-// The one failure type of a run: the first failing step throws it, the run catches it once and prints
-// the failure report.
+// The one failure type of a run. A step that can fail returns it: empty when the step succeeded,
+// otherwise the step and the class of the system's refusal. Every caller passes a failure up, the run
+// stops at the first one and prints the failure report in one place.
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
-#include <string>
 
+#include "conversion/fixed_text.h"
 #include "platform/error_class.h"
 
 namespace kestrel {
@@ -13,6 +13,7 @@ namespace kestrel {
 // The steps that can fail. The high byte is the run's step number and the low byte the operation within
 // that step, so the report's "address" tells exactly where a run stopped and is the same on every run.
 enum class Step : std::uint16_t {
+  none = 0,
   openScratchFile = 0x0501,
   createScratchFile = 0x0502,
   openControlFile = 0x0701,
@@ -28,19 +29,27 @@ enum class Step : std::uint16_t {
   startInterpreter = 0x0D01,
 };
 
-class RunFailure : public std::runtime_error {
+class [[nodiscard]] RunFailure {
  public:
-  RunFailure(const char* message, Step step) : std::runtime_error(message), step_(step) {}
+  // No failure.
+  constexpr RunFailure() = default;
+  // The failure of `step` with class `error`; none when `error` is none.
+  constexpr RunFailure(Step step, ErrorClass error)
+      : step_(error == ErrorClass::none ? Step::none : step), error_(error) {}
 
-  Step step() const { return step_; }
+  constexpr bool failed() const { return error_ != ErrorClass::none; }
+  constexpr explicit operator bool() const { return failed(); }
+
+  constexpr Step step() const { return step_; }
+  constexpr ErrorClass error() const { return error_; }
+  // The report's message for this failure (see failure_messages.h).
+  const char* message() const;
   // "SSSS:OOOO": the step and operation as two groups of four upper-case hexadecimal digits.
-  std::string location() const;
+  FixedText<9> location() const;
 
  private:
-  Step step_;
+  Step step_ = Step::none;
+  ErrorClass error_ = ErrorClass::none;
 };
-
-// Throws the failure with the message that the failure messages give for `error` at `step`.
-[[noreturn]] void failAt(Step step, ErrorClass error);
 
 }  // namespace kestrel

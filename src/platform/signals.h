@@ -20,6 +20,8 @@ enum class Restorer : unsigned { input, screen };
 // Registers the actions for `which`; null for none. The caller sets up whatever the actions read before
 // this call; the call publishes it to the handler.
 void setTerminalActions(Restorer which, SignalAction giveBack, SignalAction takeAgain);
+// Runs the give-back actions now, the input's first: for a way out that no signal takes.
+void giveBackTerminal();
 // `action` runs when the terminal's size changes (SIGWINCH); null for none.
 void setResizeAction(SignalAction action);
 

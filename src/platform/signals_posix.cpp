@@ -107,6 +107,8 @@ void setTerminalActions(Restorer which, SignalAction giveBack, SignalAction take
   publish(actions.takeAgain, takeAgain);
 }
 
+void giveBackTerminal() { giveBack(); }
+
 void setResizeAction(SignalAction action) {
   installOnce();
   publish(gResize, action);

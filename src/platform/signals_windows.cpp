@@ -9,14 +9,20 @@ namespace {
 
 std::atomic<SignalAction> gGiveBack[2];
 
-BOOL WINAPI onControl(DWORD) {
+void giveBack() {
   for (std::atomic<SignalAction>& slot : gGiveBack) {
     if (const SignalAction action = slot.load(std::memory_order_acquire)) action();
   }
+}
+
+BOOL WINAPI onControl(DWORD) {
+  giveBack();
   return FALSE;  // the default handler then ends the program as it would have
 }
 
 }  // namespace
+
+void giveBackTerminal() { giveBack(); }
 
 // A Windows console program is never stopped and continued, so nothing is taken again.
 void setTerminalActions(Restorer which, SignalAction giveBack, SignalAction) {

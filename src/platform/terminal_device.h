@@ -1,23 +1,27 @@
-// The system's screen device, on which the picture is painted: a terminal on POSIX systems, the
-// console's cells on Windows.
+// The system's screen device, on which the picture is painted: a terminal that takes VT sequences on
+// POSIX systems, the console's cells on Windows. Which display paints on it is the program's wiring.
 //
-// Opening it hides the cursor; closing it gives the cursor back as it was (and, on a terminal, resets
-// the colours), and so does any signal that ends or stops the program (see signals.h); when a stopped
-// program continues the cursor is hidden again and the picture painted anew. The screen is not
-// cleared on the way out: the last picture stays. A PC screen's display page has no counterpart here,
-// so only the cursor and colours are given back.
+// Opening it makes the device ready and registers what gives it back when a signal ends or stops the
+// program (see signals.h); the display that paints on it hides the cursor and shows it again as it was.
+// When a stopped program continues the cursor is hidden again and the picture painted anew. The screen
+// is not cleared on the way out: the last picture stays.
 #pragma once
 
 #include <memory>
 
-#include "console/display.h"
-#include "console/renderer.h"
+#include "console/cell_screen.h"
+#include "console/terminal.h"
 
 namespace kestrel {
 
+// At most one of the two is set; neither when there is no screen (a job run by cron, say).
+struct ScreenDevice {
+  std::unique_ptr<Terminal> terminal;
+  std::unique_ptr<CellScreen> cells;
+};
+
 // On standard output when it is a terminal, otherwise on the controlling terminal (the console,
-// CONOUT$, on Windows); null when there is none (a job run by cron, say). `style` says what a terminal
-// can show; the console's cells show every colour and glyph.
-std::unique_ptr<Display> openDisplay(bool standardOutputIsTerminal, RenderStyle style);
+// CONOUT$, on Windows).
+ScreenDevice openScreenDevice(bool standardOutputIsTerminal);
 
 }  // namespace kestrel

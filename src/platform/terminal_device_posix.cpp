@@ -7,17 +7,12 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "console/terminal.h"
-#include "console/vt_display.h"
+#include "console/renderer.h"
 #include "platform/signals.h"
 #include "platform/system_calls.h"
 
 namespace kestrel {
 namespace {
-
-constexpr std::string_view kHideCursor = "\x1b[?25l";
-// The bytes that give the terminal back its colours and its cursor.
-constexpr std::string_view kRestore = "\x1b[0m\x1b[?25h";
 
 // Where the signal path sends its bytes; -1 when no terminal is in use.
 std::atomic<int> gTerminal{-1};
@@ -29,10 +24,10 @@ void send(std::string_view bytes) {
   if (descriptor >= 0) writeAll(descriptor, std::as_bytes(std::span(bytes)));
 }
 
-void giveBackScreen() { send(kRestore); }
+void giveBackScreen() { send(Renderer::kGiveBack); }
 
 void takeScreenAgain() {
-  send(kHideCursor);
+  send(Renderer::kHideCursor);
   gRepaint.store(true, std::memory_order_release);
 }
 
@@ -45,11 +40,9 @@ class PosixTerminal final : public Terminal {
     gTerminal.store(descriptor_, std::memory_order_release);
     setTerminalActions(Restorer::screen, giveBackScreen, takeScreenAgain);
     setResizeAction(noteResize);
-    put(kHideCursor);
   }
 
   ~PosixTerminal() override {
-    put(kRestore);
     setResizeAction(nullptr);
     setTerminalActions(Restorer::screen, nullptr, nullptr);
     gTerminal.store(-1, std::memory_order_release);
@@ -80,25 +73,17 @@ class PosixTerminal final : public Terminal {
   int columns_ = 80;
 };
 
-// The terminal with the renderer that paints on it.
-class TerminalDisplay final : public Display {
- public:
-  TerminalDisplay(int descriptor, bool owned, RenderStyle style)
-      : terminal_(descriptor, owned), display_(terminal_, style) {}
-  void show(ScreenModel& model) override { display_.show(model); }
-
- private:
-  PosixTerminal terminal_;
-  VtDisplay display_;
-};
-
 }  // namespace
 
-std::unique_ptr<Display> openDisplay(bool standardOutputIsTerminal, RenderStyle style) {
-  if (standardOutputIsTerminal) return std::make_unique<TerminalDisplay>(STDOUT_FILENO, false, style);
+ScreenDevice openScreenDevice(bool standardOutputIsTerminal) {
+  ScreenDevice device;
+  if (standardOutputIsTerminal) {
+    device.terminal = std::make_unique<PosixTerminal>(STDOUT_FILENO, false);
+    return device;
+  }
   const int descriptor = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) return nullptr;
-  return std::make_unique<TerminalDisplay>(descriptor, true, style);
+  if (descriptor >= 0) device.terminal = std::make_unique<PosixTerminal>(descriptor, true);
+  return device;
 }
 
 }  // namespace kestrel

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to a whole conversion as FILES.RA, with the files kept in memory, and checks
 // what must hold for any board: the control file is its header, one correctly laid out line per area
 // up to the first empty name or the 200th area, and its trailer; the run succeeds; no file stays open.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -99,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NoKeyboard keyboard;
   int status;
   {
-    StreamConsole console(sink);
+    static std::array<char, StreamConsole::kRunText> text;
+    StreamConsole console(sink, text);
     status = ConversionRun(console, calls, keyboard).run();
   }
   const std::string_view done = "\r\nConversion complete...\r\n";

@@ -1,0 +1,49 @@
+// A screen that is a grid of cells, each a code page 437 byte and a PC colour attribute: the Windows
+// console, the PC's video memory. The device behind it only moves cells and the cursor; what to write
+// is the cell display's business.
+#pragma once
+
+#include <span>
+
+#include "console/screen_model.h"
+
+namespace kestrel {
+
+// A rectangle of the visible window, rows and columns counted from 1, both ends included.
+struct CellArea {
+  int top = 1;
+  int left = 1;
+  int bottom = 0;
+  int right = 0;
+
+  int rows() const { return bottom - top + 1; }
+  int columns() const { return right - left + 1; }
+  friend bool operator==(const CellArea&, const CellArea&) = default;
+};
+
+// The visible window: its size, and where it stands on the device (a console window scrolled over its
+// buffer stands elsewhere than at the buffer's top left). A window that moved shows other cells.
+struct CellWindow {
+  int rows = 0;
+  int columns = 0;
+  int top = 0;
+  int left = 0;
+
+  friend bool operator==(const CellWindow&, const CellWindow&) = default;
+};
+
+class CellScreen {
+ public:
+  virtual ~CellScreen() = default;
+
+  virtual CellWindow window() = 0;
+  // Writes `cells`, row by row, into `area` of the window.
+  virtual void writeCells(CellArea area, std::span<const Cell> cells) = 0;
+  // Places the cursor in the window, rows and columns from 1.
+  virtual void placeCursor(int row, int column) = 0;
+  // Hides the cursor, or shows it again in the shape it had before it was hidden.
+  virtual void showCursor(bool visible) = 0;
+  virtual void bell() = 0;
+};
+
+}  // namespace kestrel
