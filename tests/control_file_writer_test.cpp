@@ -128,6 +128,7 @@ TEST_F(ControlFileWriterFile, WritesThroughA512ByteBuffer) {
 }
 
 TEST_F(ControlFileWriterFile, DiskFullWhenTheBufferCannotBeWritten) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "this system has no /dev/full";
   std::filesystem::create_symlink("/dev/full", controlFile());
   EXPECT_FALSE(writer_.open(dir_.prefix()));
   EXPECT_FALSE(writer_.writeHeader(kTitle));  // still in the buffer
@@ -140,6 +141,7 @@ TEST_F(ControlFileWriterFile, DiskFullWhenTheBufferCannotBeWritten) {
 }
 
 TEST_F(ControlFileWriterFile, FailedCloseIsAFailureNotLostOutput) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "this system has no /dev/full";
   std::filesystem::create_symlink("/dev/full", controlFile());
   EXPECT_FALSE(writer_.open(dir_.prefix()));
   EXPECT_FALSE(writer_.writeTrailer());  // still in the buffer

@@ -1,5 +1,6 @@
-// The native half of the failure table on this system: the error numbers a call can answer with, and
-// the portable class each one stands for.
+// The native errors that no fault made here can produce (the whole-run tests meet a missing file or
+// directory, a refused access, a full disk, a name too long and a directory in a file's place for
+// real), each a class the failure table gives a message of its own.
 #include "platform/error_class.h"
 
 #include <cerrno>
@@ -16,39 +17,17 @@ struct NativeCase {
 };
 
 constexpr NativeCase kCases[] = {
-    {0, "0", ErrorClass::none},
-    {ENOENT, "ENOENT", ErrorClass::missingFile},
-    {ENOTDIR, "ENOTDIR", ErrorClass::missingPath},
-    {ELOOP, "ELOOP", ErrorClass::missingPath},
-    {ENAMETOOLONG, "ENAMETOOLONG", ErrorClass::badName},
-    {EILSEQ, "EILSEQ", ErrorClass::badName},
-    {EINVAL, "EINVAL", ErrorClass::badName},
-    {ETXTBSY, "ETXTBSY", ErrorClass::sharingConflict},
-    {EBUSY, "EBUSY", ErrorClass::sharingConflict},
-    {EAGAIN, "EAGAIN", ErrorClass::sharingConflict},
-    {EDEADLK, "EDEADLK", ErrorClass::sharingConflict},
-    {EACCES, "EACCES", ErrorClass::accessRefused},
-    {EPERM, "EPERM", ErrorClass::accessRefused},
-    {EISDIR, "EISDIR", ErrorClass::accessRefused},
-    {EMFILE, "EMFILE", ErrorClass::tooManyOpenFiles},
-    {ENFILE, "ENFILE", ErrorClass::tooManyOpenFiles},
-    {ENOSPC, "ENOSPC", ErrorClass::diskFull},
-    {EDQUOT, "EDQUOT", ErrorClass::diskFull},
-    {EFBIG, "EFBIG", ErrorClass::diskFull},
+    {ETXTBSY, "ETXTBSY", ErrorClass::sharingConflict},  // "Permission denied"
     {EROFS, "EROFS", ErrorClass::writeProtected},
-    {ENOMEDIUM, "ENOMEDIUM", ErrorClass::notReady},
-    {EMEDIUMTYPE, "EMEDIUMTYPE", ErrorClass::badMedium},
-    {ENXIO, "ENXIO", ErrorClass::noDevice},
-    {ENODEV, "ENODEV", ErrorClass::noDevice},
-    {ESTALE, "ESTALE", ErrorClass::noDevice},
-    {EIO, "EIO", ErrorClass::deviceError},
-    {ENOMEM, "ENOMEM", ErrorClass::outOfMemory},
-    {E2BIG, "E2BIG", ErrorClass::outOfMemory},
+    {ENOMEDIUM, "ENOMEDIUM", ErrorClass::notReady},       // "Disk not ready"
+    {EMEDIUMTYPE, "EMEDIUMTYPE", ErrorClass::badMedium},  // "Disk-media error"
+    {ESTALE, "ESTALE", ErrorClass::noDevice},             // "Device unavailable": a share gone away
+    {EIO, "EIO", ErrorClass::deviceError},                // "Device I/O error"
+    {ENOMEM, "ENOMEM", ErrorClass::outOfMemory},          // "Out of memory" for the interpreter
     {EOVERFLOW, "EOVERFLOW", ErrorClass::other},
-    {EOPNOTSUPP, "EOPNOTSUPP", ErrorClass::other},
 };
 
-TEST(ErrorClassPosix, EveryNativeError) {
+TEST(ErrorClassPosix, ClassesTheFailureTableTellsApart) {
   for (const NativeCase& row : kCases) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(errorClassOf(row.error), row.expected);

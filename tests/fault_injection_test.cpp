@@ -56,8 +56,14 @@ constexpr int kAreas = 20;
 std::string boardAreas() {
   std::string areas;
   for (int area = 1; area <= kAreas; ++area) {
-    areas += areaRecord("Area number " + std::to_string(area), "C:\\BOARD\\FILES\\" + std::to_string(area) + "\\",
-                        static_cast<std::int16_t>(area * 10));
+    // Appended, not added to a literal: GCC 12 warns falsely of an overlapping copy there at -O2.
+    const std::string number = std::to_string(area);
+    std::string name = "Area number ";
+    name += number;
+    std::string path = "C:\\BOARD\\FILES\\";
+    path += number;
+    path += "\\";
+    areas += areaRecord(name, path, static_cast<std::int16_t>(area * 10));
   }
   return areas;
 }

@@ -1,23 +1,26 @@
 #include "test_support.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <random>
 #include <sstream>
 #include <stdexcept>
-
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace kestrel::testing {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto name = "kestrel-test-" + std::to_string(random());
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+    std::error_code error;
+    if (std::filesystem::create_directory(path, error)) {
+      // Forward slashes only, so that prefix() reads the same on every system.
+      path_ = path.generic_string();
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a temporary directory");
 }
 
 TempDir::~TempDir() {
@@ -61,86 +64,6 @@ std::string readFile(const std::string& name) {
 bool exists(const std::string& name) {
   std::error_code ignored;
   return std::filesystem::exists(std::filesystem::symlink_status(name, ignored));
-}
-
-namespace {
-
-// Runs the program with `input` and `output` as its standard input and output (the read end of
-// `output` is closed in the child), and reads `output` until the program closes it.
-ProgramResult runWith(std::vector<std::string> command, const std::string& directory,
-                      const std::map<std::string, std::string>& environment, bool inTerminal) {
-  std::vector<std::string> entries = {std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "")};
-  for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& entry : entries) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  std::vector<char*> argv;
-  for (std::string& word : command) argv.push_back(word.data());
-  argv.push_back(nullptr);
-
-  int readEnd = -1;
-  int writeEnd = -1;
-  std::string terminalName;
-  if (inTerminal) {
-    readEnd = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (readEnd < 0 || ::grantpt(readEnd) != 0 || ::unlockpt(readEnd) != 0) throw std::runtime_error("no pty");
-    terminalName = ::ptsname(readEnd);
-  } else {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
-    readEnd = pipeEnds[0];
-    writeEnd = pipeEnds[1];
-  }
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::setsid();  // no controlling terminal but the one given here, never that of whoever runs the tests
-    int input;
-    int output;
-    if (inTerminal) {
-      output = input = ::open(terminalName.c_str(), O_RDWR);  // becomes the controlling terminal
-      winsize size{};
-      size.ws_row = 25;
-      size.ws_col = 80;
-      ::ioctl(output, TIOCSWINSZ, &size);
-    } else {
-      input = ::open("/dev/null", O_RDONLY);
-      output = writeEnd;
-    }
-    ::dup2(input, STDIN_FILENO);
-    ::dup2(output, STDOUT_FILENO);
-    ::close(readEnd);
-    if (::chdir(directory.c_str()) != 0) ::_exit(126);
-    ::execve(argv[0], argv.data(), envp.data());
-    ::_exit(127);
-  }
-  if (writeEnd >= 0) ::close(writeEnd);
-  ProgramResult result;
-  char chunk[4096];
-  // A pseudo-terminal answers EIO once the program has closed its side.
-  for (ssize_t got; (got = ::read(readEnd, chunk, sizeof chunk)) > 0;) {
-    result.output.append(chunk, static_cast<std::size_t>(got));
-  }
-  ::close(readEnd);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
-}
-
-}  // namespace
-
-ProgramResult runProgram(const std::string& directory, const std::map<std::string, std::string>& environment) {
-  return runWith({KESTREL_BINARY}, directory, environment, false);
-}
-
-ProgramResult runCommand(const std::vector<std::string>& command, const std::string& directory,
-                         const std::map<std::string, std::string>& environment) {
-  return runWith(command, directory, environment, false);
-}
-
-ProgramResult runProgramInTerminal(const std::string& directory,
-                                   const std::map<std::string, std::string>& environment) {
-  return runWith({KESTREL_BINARY}, directory, environment, true);
 }
 
 }  // namespace kestrel::testing

@@ -4,6 +4,7 @@
 set -euo pipefail
 package=$1
 board=$2  # the example board's FILES.RA
+version=$3  # the project's version, as the build writes it
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 passed=0
@@ -15,7 +16,7 @@ check() {  # check WHAT COMMAND...
 }
 
 info=$(dpkg-deb -I "$package")
-for field in 'Package: kestrel' 'Version: 1.00' 'Architecture: amd64' 'Section: utils' 'Priority: optional' \
+for field in 'Package: kestrel' "Version: $version" 'Architecture: amd64' 'Section: utils' 'Priority: optional' \
   'Maintainer: The KESTREL developers' 'Description: file-area control file maker for RemoteAccess boards'; do
   check "field $field" grep -qF "$field" <<<"$info"
 done

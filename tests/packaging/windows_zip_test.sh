@@ -13,6 +13,9 @@ check() {
   if "$@" >/dev/null 2>&1; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $what"; fi
 }
 (cd "$root" && cmake -E tar xf "$zip")
+check "nothing but the programs, the README and the board" bash -c \
+  'diff <(cd "$0" && find . -type f | sort) <(printf "%s\n" ./32-bit/KESTREL.EXE ./64-bit/KESTREL.EXE ./FILES.RA ./README.TXT | sort)' \
+  "$root"
 check "32-bit program" bash -c 'file "$0" | grep -q "PE32 executable"' "$root/32-bit/KESTREL.EXE"
 check "64-bit program" bash -c 'file "$0" | grep -q "PE32+ executable"' "$root/64-bit/KESTREL.EXE"
 check "the example board" cmp "$board" "$root/FILES.RA"

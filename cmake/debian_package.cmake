@@ -1,0 +1,49 @@
+# Installing on Debian and Raspberry Pi OS, and the Debian package (cpack -G DEB in a build directory)
+# for this machine's or the toolchain's architecture: the program, its manual page, and beside the
+# README the example board's list. The manual page and the changelog carry the project's version and
+# go in compressed, as Debian keeps them.
+install(TARGETS kestrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(kestrel_documents ${CMAKE_BINARY_DIR}/documents)
+configure_file(doc/kestrel.1.in ${kestrel_documents}/kestrel.1 @ONLY)
+configure_file(packaging/changelog.in ${kestrel_documents}/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${kestrel_documents}/kestrel.1.gz ${kestrel_documents}/changelog.gz
+  COMMAND gzip -9nkf ${kestrel_documents}/kestrel.1 ${kestrel_documents}/changelog
+  DEPENDS ${kestrel_documents}/kestrel.1 ${kestrel_documents}/changelog
+  COMMENT "Compressing the manual page and the changelog")
+add_custom_target(compressed_docs ALL DEPENDS ${kestrel_documents}/kestrel.1.gz ${kestrel_documents}/changelog.gz)
+install(FILES ${kestrel_documents}/kestrel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md examples/board/areas.txt packaging/copyright ${kestrel_documents}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+        RENAME kestrel)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kestrel)
+set(CPACK_PACKAGE_VERSION ${KESTREL_VERSION_TEXT})
+set(CPACK_PACKAGE_CONTACT "The KESTREL developers <developers@kestrel.invalid>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The KESTREL developers <developers@kestrel.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "file-area control file maker for RemoteAccess boards")
+set(CPACK_PACKAGE_DESCRIPTION "KESTREL reads the file-area configuration of a RemoteAccess bulletin board
+(FILES.RA) and writes FLSEARCH.CTL, a plain-text control file with one line
+per file area: its directory, its security level and its name. It paints its
+progress on an 80x25 screen and reports any failure precisely, and it runs as
+well by hand as from a nightly maintenance script.")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)  # linked statically: it needs no library
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_SET_DESTDIR OFF)
+if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE armhf)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+  endif()
+endif()
+include(CPack)
