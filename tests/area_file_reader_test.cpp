@@ -1,5 +1,6 @@
 #include "conversion/area_file_reader.h"
 
+#include <ostream>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -77,6 +78,10 @@ struct LengthCase {
   std::size_t expectedLength;
 };
 
+std::ostream& operator<<(std::ostream& out, const LengthCase& c) {
+  return out << "length byte " << c.lengthByte << " gives " << c.expectedLength;
+}
+
 class ReadLengthPrefixed : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(ReadLengthPrefixed, TakesTheFirstLengthBytesOfTheField) {
@@ -108,6 +113,10 @@ struct SecurityCase {
   unsigned char low, high;
   int expected;
 };
+
+std::ostream& operator<<(std::ostream& out, const SecurityCase& c) {
+  return out << "bytes " << static_cast<int>(c.low) << " " << static_cast<int>(c.high) << " read " << c.expected;
+}
 
 class SecurityWord : public ::testing::TestWithParam<SecurityCase> {};
 

@@ -1,5 +1,8 @@
 #include "conversion/command_interpreter.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "scripted_calls.h"
@@ -50,10 +53,22 @@ TEST(CommandInterpreter, ReportsAnInterpreterThatCannotStart) {
   EXPECT_EQ(CommandInterpreter(calls).run("DEL X"), ErrorClass::missingFile);
 }
 
-TEST(CommandInterpreter, BuiltInDeleteOfAMissingFileIsQuiet) {
+// Deleting a file that is gone already leaves the directory exactly as it was: nothing is made in
+// its place, nothing else goes, and the run has nothing to report.
+TEST(CommandInterpreter, BuiltInDeleteOfAMissingFileChangesNothing) {
   testing::TempDir dir;
+  testing::writeFile(dir.prefix() + "FLSEARCH.CTL", "kept");
+  const auto listing = [&dir] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = listing();
   testing::ScriptedCalls calls;
-  EXPECT_EQ(CommandInterpreter(calls).run("DEL " + dir.prefix() + "missing"), ErrorClass::none);
+  EXPECT_EQ(CommandInterpreter(calls).run("DEL " + dir.prefix() + "TEMP$$$$"), ErrorClass::none);
+  EXPECT_EQ(listing(), before);
+  EXPECT_EQ(testing::readFile(dir.prefix() + "FLSEARCH.CTL"), "kept");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "conversion/control_file_writer.h"
 
+#include <ostream>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,10 @@ struct TextCase {
   std::string input;
   std::string expected;
 };
+
+std::ostream& operator<<(std::ostream& out, const TextCase& c) {
+  return out << "'" << c.input << "' becomes '" << c.expected << "'";
+}
 
 class NormalisePath : public ::testing::TestWithParam<TextCase> {};
 
@@ -63,6 +68,10 @@ struct LineCase {
   std::string name;
   std::string expected;
 };
+
+std::ostream& operator<<(std::ostream& out, const LineCase& c) {
+  return out << "'" << c.path << "' " << c.security << " '" << c.name << "'";
+}
 
 class AreaLine : public ControlFileWriterFile, public ::testing::WithParamInterface<LineCase> {};
 
@@ -166,6 +175,11 @@ struct OpenCase {
   std::string subdirectory;  // prepared by the test below
   std::string expectedMessage;
 };
+
+std::ostream& operator<<(std::ostream& out, const OpenCase& c) {
+  return out << (c.subdirectory.size() > 40 ? c.subdirectory.substr(0, 8) + "..." : "'" + c.subdirectory + "'")
+             << ": " << c.expectedMessage;
+}
 
 class ControlFileOpen : public ControlFileWriterFile, public ::testing::WithParamInterface<OpenCase> {};
 

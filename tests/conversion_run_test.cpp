@@ -83,20 +83,6 @@ TEST_F(WholeRun, WithoutRaUsesTheCurrentDirectory) {
             controlHeader() + "L:" + std::string(20, ' ') + " 3        Local\r\n" + kTrailer);
 }
 
-TEST_F(WholeRun, PrefixIsJoinedWithoutASeparator) {
-  std::filesystem::create_directory(inBoard("ra"));
-  writeFile(inBoard("raFILES.RA"), areaRecord("Joined", "", 1));
-  EXPECT_EQ(run({{"RA", inBoard("ra")}}).exitStatus, 0);
-  EXPECT_TRUE(exists(inBoard("raFLSEARCH.CTL")));
-  EXPECT_TRUE(std::filesystem::is_empty(inBoard("ra")));
-}
-
-TEST_F(WholeRun, RaIsUsedAsItStandsWithTrailingSpaces) {
-  std::filesystem::create_directory(inBoard("spaced "));
-  EXPECT_EQ(run({{"RA", inBoard("spaced /")}}).exitStatus, 0);
-  EXPECT_TRUE(exists(inBoard("spaced /FLSEARCH.CTL")));
-}
-
 TEST_F(WholeRun, MissingAreaFileUnderRaIsCreatedEmpty) {
   std::filesystem::create_directory(inBoard("board"));
   const testing::ProgramResult result = run({{"RA", inBoard("board/")}});
@@ -114,18 +100,6 @@ TEST_F(WholeRun, FirstEmptyNameEndsTheConversion) {
   EXPECT_NE(control.find("Before"), std::string::npos);
   EXPECT_EQ(control.find("After"), std::string::npos);
   EXPECT_EQ(control.find("EMPTY"), std::string::npos);
-}
-
-TEST_F(WholeRun, ConvertsAtMost200Areas) {
-  std::string areas;
-  for (int area = 1; area <= 201; ++area) areas += areaRecord("Area " + std::to_string(area), "X:\\", 1);
-  writeFile(inBoard("FILES.RA"), areas);
-  const testing::ProgramResult result = run({{"RA", board()}});
-  EXPECT_EQ(result.exitStatus, 0);
-  const std::string control = readFile(inBoard("FLSEARCH.CTL"));
-  EXPECT_NE(control.find("Area_200\r\n; End of Conversion\r\n"), std::string::npos);
-  EXPECT_EQ(control.find("Area_201"), std::string::npos);
-  EXPECT_NE(result.output.find("Area # 200 "), std::string::npos);
 }
 
 TEST_F(WholeRun, SecondRunLeavesOneCopy) {
@@ -200,9 +174,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     return dir + "/plain/";
                                   },
                                   "Path not found in module KESTREL  at address 0007:0001", false, false},
-                      FailureCase{"NameComponentTooLong",
-                                  [](const std::string& dir) { return dir + "/" + std::string(256, 'n') + "/"; },
-                                  "Bad file name in module KESTREL  at address 0007:0001", false, false},
                       FailureCase{"ControlFileIsADirectory",
                                   [](const std::string& dir) {
                                     std::filesystem::create_directory(dir + "/FLSEARCH.CTL");

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -36,26 +37,44 @@ std::size_t lineCount(const std::string& text) {
   return count;
 }
 
+// A board of `records` areas ("Area 1", ...), cut or stretched to `bytes`: a stretched file is a hole.
 struct SizeCase {
-  std::size_t bytes;
-  std::size_t areas;
+  const char* name;
+  int records;
+  std::uintmax_t bytes;
+  std::size_t areas;  // the area lines of the control file
 };
+
+std::ostream& operator<<(std::ostream& out, const SizeCase& c) { return out << c.name; }
 
 class AreaFileSize : public ::testing::TestWithParam<SizeCase> {};
 
-TEST_P(AreaFileSize, CutAnywhereStillConverts) {
+TEST_P(AreaFileSize, CutOrHugeStillConvertsAtMost200Areas) {
   TempDir dir;
-  // The second record's length byte says 5, so even one byte of it makes an area of five zero bytes.
-  const std::string whole = areaRecord("Alpha", "A:\\", 1) + areaRecord("Bravo", "B:\\", 2);
-  writeFile(dir.prefix() + "FILES.RA", whole.substr(0, GetParam().bytes));
+  std::string areas;
+  for (int area = 1; area <= GetParam().records; ++area) areas += areaRecord("Area " + std::to_string(area), "H:\\", 1);
+  writeFile(dir.prefix() + "FILES.RA", areas);
+  std::filesystem::resize_file(dir.prefix() + "FILES.RA", GetParam().bytes);
   const testing::ProgramResult result = testing::runProgram(dir.path(), {{"RA", dir.prefix()}});
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(lineCount(areaLines(readFile(dir.prefix() + "FLSEARCH.CTL"))), GetParam().areas);
+  const std::string lines = areaLines(readFile(dir.prefix() + "FLSEARCH.CTL"));
+  EXPECT_EQ(lineCount(lines), GetParam().areas);
+  if (GetParam().areas == 200) {
+    EXPECT_NE(lines.find("Area_200\r\n"), std::string::npos);
+    EXPECT_EQ(lines.find("Area_201"), std::string::npos);
+    EXPECT_NE(result.output.find("Area # 200 "), std::string::npos);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, AreaFileSize,
-                         ::testing::Values(SizeCase{0, 0}, SizeCase{1, 1}, SizeCase{125, 1}, SizeCase{126, 1},
-                                           SizeCase{127, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, AreaFileSize,
+    ::testing::Values(SizeCase{"Empty", 2, 0, 0},
+                      // Even one byte of a record is an area: its length byte names bytes read as zeros.
+                      SizeCase{"OneByte", 2, 1, 1}, SizeCase{"OneByteShort", 2, 125, 1},
+                      SizeCase{"OneRecord", 2, 126, 1}, SizeCase{"OneByteOver", 2, 127, 2},
+                      SizeCase{"MoreThan200Records", 201, 201 * 126, 200},
+                      SizeCase{"SixtyFourGiB", 201, std::uintmax_t{1} << 36, 200}),  // nearly all hole
+    [](const auto& param) { return std::string(param.param.name); });
 
 struct SpecialCase {
   const char* title;
@@ -97,19 +116,6 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::string& name) { std::filesystem::create_symlink(name + ".gone/x", name); }, 1,
                     "Path not found in module KESTREL  at address 0008:0002"}),
     [](const ::testing::TestParamInfo<SpecialCase>& param) { return std::string(param.param.title); });
-
-TEST(HugeAreaFile, OnlyTheFirst200RecordsAreRead) {
-  TempDir dir;
-  std::string areas;
-  for (int area = 1; area <= 201; ++area) areas += areaRecord("Area " + std::to_string(area), "H:\\", 1);
-  writeFile(dir.prefix() + "FILES.RA", areas);
-  std::filesystem::resize_file(dir.prefix() + "FILES.RA", std::uintmax_t{1} << 36);  // 64 GiB, nearly all hole
-  const testing::ProgramResult result = testing::runProgram(dir.path(), {{"RA", dir.prefix()}});
-  EXPECT_EQ(result.exitStatus, 0);
-  const std::string lines = areaLines(readFile(dir.prefix() + "FLSEARCH.CTL"));
-  EXPECT_EQ(lineCount(lines), 200u);
-  EXPECT_EQ(lines.find("Area_201"), std::string::npos);
-}
 
 // Areas whose names and directories hold, between them, every byte value.
 std::string everyByteBoard(std::string& expectedLines) {
@@ -167,6 +173,9 @@ TEST_P(RaValue, IsUsedAsItStands) {
   if (GetParam().exitStatus == 0) {
     EXPECT_TRUE(testing::exists(dir.prefix() + GetParam().ra + "FLSEARCH.CTL"));
     EXPECT_TRUE(testing::exists(dir.prefix() + GetParam().ra + "FILES.RA"));
+    if (!GetParam().ra.ends_with('/') && !GetParam().subdirectory.empty()) {
+      EXPECT_TRUE(std::filesystem::is_empty(dir.prefix() + GetParam().subdirectory));
+    }
   } else {
     const std::string end = std::string(GetParam().reportEnd) + "\r\n";
     EXPECT_EQ(result.output.substr(result.output.size() - end.size()), end);
@@ -177,7 +186,10 @@ INSTANTIATE_TEST_SUITE_P(Values, RaValue,
                          ::testing::Values(RaCase{"WithSpaces", "my board", "my board/", 0, ""},
                                            RaCase{"TrailingSpaces", "board  ", "board  /", 0, ""},
                                            RaCase{"Relative", "sub/dir", "sub/dir/", 0, ""},
-                                           RaCase{"PrefixOfAName", "", "pre", 0, ""},
+                                           // "pre" is a directory too, but no separator is added.
+                                           RaCase{"PrefixOfAName", "pre", "pre", 0, ""},
+                                           RaCase{"NameComponentTooLong", "", std::string(256, 'n') + "/", 1,
+                                                  "Bad file name in module KESTREL  at address 0007:0001"},
                                            RaCase{"VeryLong", "", std::string(10000, 'r') + "/", 1,
                                                   "Bad file name in module KESTREL  at address 0007:0001"}),
                          [](const ::testing::TestParamInfo<RaCase>& param) { return std::string(param.param.title); });

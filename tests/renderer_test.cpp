@@ -1,5 +1,7 @@
 #include "console/renderer.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "vt_screen.h"
@@ -58,6 +60,10 @@ struct ColourCase {
   int foreground, background;
   const char* sgr;  // what changes from light grey on black
 };
+
+std::ostream& operator<<(std::ostream& out, const ColourCase& c) {
+  return out << "colour " << c.foreground << " on " << c.background;
+}
 
 class RendererColour : public ::testing::TestWithParam<ColourCase> {};
 

@@ -1,6 +1,7 @@
 // Whole runs of the built program in a real terminal: tmux, 80 x 25, read back with capture-pane.
 #include <unistd.h>
 
+#include <ostream>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -156,6 +157,32 @@ TEST_F(TerminalRun, RedirectedOutputTakesTheTextAndTheScreenOnlyTheClear) {
   EXPECT_EQ(screen.find("KESTREL"), std::string::npos);
   EXPECT_EQ(pane.cursor().substr(0, 7), "visible");
 }
+
+// The key wait needs both ends at the terminal: with either redirected, a failed run ends at once.
+struct RedirectCase {
+  const char* name;
+  const char* redirect;  // appended to the command line; "out.txt" stands in the run's directory
+};
+
+std::ostream& operator<<(std::ostream& out, const RedirectCase& c) { return out << c.name; }
+
+class TerminalRedirect : public TerminalRun, public ::testing::WithParamInterface<RedirectCase> {};
+
+TEST_P(TerminalRedirect, FailureReportDoesNotWaitForAKey) {
+  TmuxPane pane(kestrel(dir_.prefix() + "missing/") + " " + GetParam().redirect);
+  ASSERT_TRUE(pane.waitForExit()) << "the run waited for a key";
+  EXPECT_EQ(pane.exitStatus(), "1\n");
+  const std::string shown = pane.tmux("capture-pane -p") + (testing::exists(dir_.prefix() + "out.txt")
+                                                                 ? readFile(dir_.prefix() + "out.txt")
+                                                                 : std::string());
+  EXPECT_NE(shown.find("Path not found in module KESTREL  at address 0007:0001"), std::string::npos);
+  EXPECT_EQ(shown.find("Hit any key"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Redirects, TerminalRedirect,
+                         ::testing::Values(RedirectCase{"InputFromNull", "< /dev/null"},
+                                           RedirectCase{"OutputToAFile", "> out.txt"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace kestrel

@@ -3,6 +3,7 @@
 // job control, resizing, short terminals, the key wait and the kinds of terminal.
 #include <sys/stat.h>
 
+#include <ostream>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -271,6 +272,10 @@ struct LocaleCase {
   const char* value;
   bool utf8;
 };
+
+std::ostream& operator<<(std::ostream& out, const LocaleCase& c) {
+  return out << c.variable << "=" << c.value;
+}
 
 class TerminalLocale : public TerminalKinds, public ::testing::WithParamInterface<LocaleCase> {};
 

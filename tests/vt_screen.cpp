@@ -66,8 +66,7 @@ void VtScreen::apply(std::string_view bytes) {
       }
       sequence(bytes.substr(at + 2, end - at - 2), bytes[end]);
       at = end + 1;
-    } else if (byte == 0x07) {
-      ++bells_;
+    } else if (byte == 0x07) {  // the bell: it changes nothing on the screen
       ++at;
     } else if (byte < 0x20 || byte == 0x7F) {
       problems_ += "control byte " + std::to_string(byte) + "; ";

@@ -23,7 +23,6 @@ class VtScreen {
   int cursorRow() const { return row_; }
   int cursorColumn() const { return column_; }
   bool cursorVisible() const { return cursorVisible_; }
-  int bells() const { return bells_; }
   const std::string& problems() const { return problems_; }
 
  private:
@@ -36,7 +35,6 @@ class VtScreen {
   bool pendingWrap_ = false;
   int foreground_ = 7, background_ = 0;
   bool cursorVisible_ = true;
-  int bells_ = 0;
   std::string problems_;
 };
 

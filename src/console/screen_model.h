@@ -38,7 +38,6 @@ class ScreenModel {
   const Cell& at(int row, int column) const { return cells_[index(row, column)]; }
   int cursorRow() const { return row_; }
   int cursorColumn() const { return column_; }
-  std::uint8_t attribute() const { return attribute_; }
   // How often the screen has been cleared, and the attribute of the last clear: the renderer clears
   // the terminal in one go instead of painting 2,000 blanks.
   unsigned clears() const { return clears_; }

@@ -11,7 +11,6 @@ namespace kestrel {
 namespace colour {
 inline constexpr int kBlack = 0;
 inline constexpr int kGreen = 2;
-inline constexpr int kLightGrey = 7;
 inline constexpr int kLightCyan = 11;
 inline constexpr int kLightRed = 12;
 inline constexpr int kLightMagenta = 13;

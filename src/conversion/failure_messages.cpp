@@ -100,7 +100,7 @@ constexpr Row kRows[] = {
     {kDiskAccess, {writeFault}, "Device fault"},
     {kDiskAccess, {noDevice}, "Device unavailable"},
     {kDiskAccess, {deviceError}, "Device I/O error"},
-    // Step 13: starting the command interpreter.
+    // Starting the command interpreter that deletes the scratch file.
     {kInterpreter, {outOfMemory}, "Out of memory"},
     {kInterpreter, kAnyOther, "Illegal function call"},
 };

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/signals.h"
+#include "platform/standard_streams.h"
 
 namespace kestrel {
 namespace {
@@ -25,7 +26,7 @@ void setQuietModes() { ::tcsetattr(STDIN_FILENO, TCSANOW, &gQuietModes); }
 
 class PosixKeyboard final : public Keyboard {
  public:
-  bool canAwaitKey() override { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
+  bool canAwaitKey() override { return standardInputIsTerminal() && standardOutputIsTerminal(); }
 
   void awaitKey(const std::function<void()>& onWake) override {
     termios saved{};
