@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -63,19 +62,18 @@ int main(int argc, char** argv) {
   const TerminalKind kind = terminalKind([&calls](std::string_view name) { return calls.environmentValue(name); });
   const bool outputIsTerminal = standardOutputIsTerminal();
   const ScreenDevice device = kind.plain ? ScreenDevice{} : openScreenDevice(outputIsTerminal);
-  std::optional<CellDisplay> cellDisplay;
-  std::optional<VtDisplay> vtDisplay;
-  Display* display = nullptr;
+  // Only the display and the console in use are made: each is a few kilobytes of cells.
+  std::unique_ptr<Display> display;
   if (device.cells) {
-    display = &cellDisplay.emplace(*device.cells);
+    display = std::make_unique<CellDisplay>(*device.cells);
   } else if (device.terminal) {
-    display = &vtDisplay.emplace(*device.terminal, kind.style);
+    display = std::make_unique<VtDisplay>(*device.terminal, kind.style);
   }
-
-  if (display == nullptr) {
-    StreamConsole console(standardOutput(), gText);
-    return ConversionRun(console, calls, platformKeyboard()).run();
+  std::unique_ptr<TextConsole> console;
+  if (display) {
+    console = std::make_unique<TerminalConsole>(*display, outputIsTerminal ? nullptr : &standardOutput(), gText);
+  } else {
+    console = std::make_unique<StreamConsole>(standardOutput(), gText);
   }
-  TerminalConsole console(*display, outputIsTerminal ? nullptr : &standardOutput(), gText);
-  return ConversionRun(console, calls, platformKeyboard()).run();
+  return ConversionRun(*console, calls, platformKeyboard()).run();
 }
