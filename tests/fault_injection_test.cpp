@@ -140,8 +140,8 @@ bool callBelongsTo(const std::string& call, Step step) {
     case Step::readArea: return starts("read");
     case Step::writeHeader:
     case Step::writeArea:
-    case Step::writeTrailer: return starts("write");
-    case Step::closeControlFile: return starts("write") || starts("close");
+    case Step::writeTrailer: return starts("write") || starts("truncate");  // cut just before the first write
+    case Step::closeControlFile: return starts("write") || starts("truncate") || starts("close");
     case Step::closeAreaFile:
     case Step::closeScratchFile: return starts("close");
     case Step::startInterpreter: return starts("run");

@@ -9,7 +9,6 @@ const char* modeName(OpenMode mode) {
     case OpenMode::writeOnly: return "writeOnly";
     case OpenMode::readOnly: return "readOnly";
     case OpenMode::create: return "create";
-    case OpenMode::replace: return "replace";
   }
   return "?";
 }
@@ -40,6 +39,16 @@ CallResult ScriptedCalls::write(FileHandle file, std::span<const std::byte> byte
   if (error == ErrorClass::shortWrite) return platformCalls().write(file, bytes.first(bytes.size() / 2));
   if (error != ErrorClass::none) return {0, error};
   return platformCalls().write(file, bytes);
+}
+
+CallResult ScriptedCalls::truncate(FileHandle file) {
+  if (const ErrorClass error = fault("truncate"); error != ErrorClass::none) return {0, error};
+  return platformCalls().truncate(file);
+}
+
+CallResult ScriptedCalls::size(FileHandle file) {
+  if (const ErrorClass error = fault("size"); error != ErrorClass::none) return {0, error};
+  return platformCalls().size(file);
 }
 
 CallResult ScriptedCalls::close(FileHandle file) {

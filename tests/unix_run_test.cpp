@@ -161,6 +161,67 @@ TEST(DosNames, SeveralMatchesTakeTheFirstInByteOrderAndTheExactNameWins) {
   EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), referenceControlFile(someAreas(4)));
 }
 
+// Of several variants, a file wins over a FIFO that comes first in byte order.
+TEST(DosNames, AFileIsPreferredToAFifo) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir.prefix() + "Files.ra").c_str(), 0600), 0);
+  writeFile(dir.prefix() + "files.ra", someAreas(2));
+  const testing::ProgramResult result = testing::runProgram(dir.path(), {{"RA", dir.prefix()}});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), referenceControlFile(someAreas(2)));
+}
+
+// A directory that cannot be listed may hold a variant of the name: nothing is created in its place
+// (that would hide the real file from every later run), and the open fails with the listing's error.
+TEST(DosNames, UnlistableDirectoryFailsTheOpenAndCreatesNothing) {
+  TempDir board, work;
+  writeFile(board.prefix() + "FLSEARCH.CTL", "the last good control file\r\n");
+  std::filesystem::permissions(board.prefix() + "FLSEARCH.CTL", std::filesystem::perms::all);
+  std::filesystem::permissions(work.path(), std::filesystem::perms::all);
+  // Others may pass through the board's directory, and write in it, but not list it.
+  std::filesystem::permissions(board.path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_write |
+                                                 std::filesystem::perms::others_exec);
+  const testing::ProgramResult result = testing::runCommand(
+      {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", KESTREL_BINARY}, work.path(),
+      {{"RA", board.prefix()}});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.output.find("Path/File access error in module KESTREL  at address 0008:0001\r\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_FALSE(exists(board.prefix() + "FILES.RA"));
+  EXPECT_EQ(readFile(board.prefix() + "FLSEARCH.CTL"), "the last good control file\r\n");
+}
+
+// A run that fails before FILES.RA is read leaves an existing control file as it was; a new or empty
+// one gets the header, as the files of a run that failed later keep what was written.
+struct KeptCase {
+  const char* name;
+  bool exists;
+  std::string contents;
+  bool kept;  // or the header only
+};
+
+std::ostream& operator<<(std::ostream& out, const KeptCase& c) { return out << c.name; }
+
+class EarlyFailure : public ::testing::TestWithParam<KeptCase> {};
+
+TEST_P(EarlyFailure, KeepsTheLastGoodControlFile) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.prefix() + "FILES.RA");  // refused at the open
+  if (GetParam().exists) writeFile(dir.prefix() + "FLSEARCH.CTL", GetParam().contents);
+  const testing::ProgramResult result = testing::runProgram(dir.path(), {{"RA", dir.prefix()}});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.output.find("Path/File access error in module KESTREL  at address 0008:0001"), std::string::npos);
+  const std::string header = referenceControlFile("").substr(0, referenceControlFile("").find("; End"));
+  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), GetParam().kept ? GetParam().contents : header);
+}
+
+INSTANTIATE_TEST_SUITE_P(ControlFiles, EarlyFailure,
+                         ::testing::Values(KeptCase{"Good", true, ";\r\n; the last good one\r\nC:\\FILES  1  Files\r\n", true},
+                                           KeptCase{"OneByte", true, "x", true},
+                                           KeptCase{"Empty", true, "", false}, KeptCase{"Missing", false, "", false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 // RA is used exactly as given: only the fixed name is taken without its case.
 TEST(DosNames, TheDirectoryPrefixKeepsItsCase) {
   TempDir dir;

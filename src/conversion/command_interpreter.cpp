@@ -42,7 +42,8 @@ void CommandInterpreter::runBuiltIn(std::string_view command) {
   if (!sameLetters(verb, "DEL")) return;
   const std::string_view name = trimmed(command.substr(verb.size()));
   // The name as the run used it: the file's own case, where the system tells names apart by case.
-  if (!name.empty()) calls_.remove(calls_.fixedName("", name));
+  if (name.empty()) return;
+  if (const FoundName found = calls_.fixedName("", name); !found.failed()) calls_.remove(found.name);
 }
 
 }  // namespace kestrel

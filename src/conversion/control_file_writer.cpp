@@ -8,10 +8,13 @@
 namespace kestrel {
 
 RunFailure ControlFileWriter::open(const std::string& directoryPrefix) {
-  const CallResult opened = calls_.open(calls_.fixedName(directoryPrefix, "FLSEARCH.CTL"), OpenMode::replace);
+  const FoundName found = calls_.fixedName(directoryPrefix, "FLSEARCH.CTL");
+  if (found.failed()) return {Step::openControlFile, found.error};
+  const CallResult opened = calls_.open(found.name, OpenMode::create);
   if (opened.failed()) return {Step::openControlFile, opened.error};
   file_ = static_cast<FileHandle>(opened.value);
   used_ = 0;
+  cut_ = false;
   failure_ = {};
   return {};
 }
@@ -70,6 +73,14 @@ void ControlFileWriter::writeBuffer(Step step) {
   const std::size_t size = used_;
   used_ = 0;
   if (size == 0 || failure_) return;
+  if (!cut_) {
+    // The old control file goes only now, once there is a new one to write.
+    if (const CallResult cut = calls_.truncate(file_); cut.failed()) {
+      failure_ = {step, cut.error};
+      return;
+    }
+    cut_ = true;
+  }
   const CallResult put = calls_.write(file_, std::as_bytes(std::span(buffer_.data(), size)));
   if (put.failed()) {
     failure_ = {step, put.error};
@@ -92,7 +103,16 @@ RunFailure ControlFileWriter::close() {
 
 void ControlFileWriter::closeQuietly() {
   if (file_ == kNoFile) return;
-  if (!failure_ && used_ > 0) calls_.write(file_, std::as_bytes(std::span(buffer_.data(), used_)));
+  // A run that fails before anything was written keeps an old control file as it was; a new or
+  // empty one gets what the buffer holds, the header.
+  if (!failure_ && used_ > 0) {
+    bool keepOld = false;
+    if (!cut_) {
+      const CallResult length = calls_.size(file_);
+      keepOld = length.failed() || length.value != 0;
+    }
+    if (!keepOld) calls_.write(file_, std::as_bytes(std::span(buffer_.data(), used_)));
+  }
   used_ = 0;
   calls_.close(file_);
   file_ = kNoFile;

@@ -30,7 +30,9 @@ class ControlFileWriter {
   ControlFileWriter(const ControlFileWriter&) = delete;
   ControlFileWriter& operator=(const ControlFileWriter&) = delete;
 
-  // Creates `directoryPrefix` + "FLSEARCH.CTL", or empties it when it exists.
+  // Opens `directoryPrefix` + "FLSEARCH.CTL", creating it when it is missing. An existing file is
+  // cut to nothing only just before the first write of the buffer, so that a run that fails before
+  // (FILES.RA cannot be opened or read) leaves the last good control file as it was.
   RunFailure open(const std::string& directoryPrefix);
   RunFailure writeHeader(std::span<const std::string_view, 3> titleLines);
   // `path` and `name` come already normalised.
@@ -60,6 +62,7 @@ class ControlFileWriter {
   FileHandle file_ = kNoFile;
   std::array<char, kBufferSize> buffer_{};
   std::size_t used_ = 0;
+  bool cut_ = false;  // whether the file was cut to nothing for the first write
   RunFailure failure_;  // the first failed write
 };
 

@@ -141,7 +141,9 @@ void ConversionRun::reportFailure(const RunFailure& failure) {
 }
 
 bool ConversionRun::fileExists(const std::string& name) {
-  const CallResult opened = calls_.open(calls_.fixedName("", name), OpenMode::readOnly);
+  const FoundName found = calls_.fixedName("", name);
+  if (found.failed()) return false;
+  const CallResult opened = calls_.open(found.name, OpenMode::readOnly);
   if (opened.failed()) return false;
   calls_.close(static_cast<FileHandle>(opened.value));
   return true;

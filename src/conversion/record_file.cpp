@@ -21,7 +21,9 @@ CallResult RecordFile::openWithFallbacks(const std::string& name) {
 }
 
 RunFailure RecordFile::open(std::string_view prefix, std::string_view fixedName) {
-  const std::string name = calls_.fixedName(prefix, fixedName);
+  const FoundName found = calls_.fixedName(prefix, fixedName);
+  if (found.failed()) return {steps_.open, found.error};
+  const std::string& name = found.name;
   CallResult opened = openWithFallbacks(name);
   if (opened.error == ErrorClass::missingFile) {
     const CallResult created = calls_.open(name, OpenMode::create);

@@ -17,9 +17,9 @@
 
 namespace kestrel {
 
-// How an existing file is opened; `create` makes a missing file (keeping an existing one as it is),
-// `replace` makes a missing file or empties an existing one, both for writing.
-enum class OpenMode { readWrite, writeOnly, readOnly, create, replace };
+// How an existing file is opened; `create` makes a missing file for writing, keeping an existing one
+// as it is.
+enum class OpenMode { readWrite, writeOnly, readOnly, create };
 
 // A descriptor on POSIX systems, a handle on Windows.
 using FileHandle = std::intptr_t;
@@ -33,21 +33,34 @@ struct CallResult {
   bool failed() const { return error != ErrorClass::none; }
 };
 
+// The name a fixed file name stands for, or why the directory could not be searched for it.
+struct FoundName {
+  std::string name;
+  ErrorClass error = ErrorClass::none;
+
+  bool failed() const { return error != ErrorClass::none; }
+};
+
 class SystemCalls {
  public:
   virtual ~SystemCalls() = default;
 
   // The name of the file `prefix` + `fixedName` (an upper-case DOS name) stands for. Where names
   // differ by case, and that name is missing from its directory, it is the one entry whose name
-  // equals it ignoring ASCII case in the `fixedName` part (the first in byte order when several do);
-  // otherwise, a new file's name included, `prefix` + `fixedName` as it stands.
-  virtual std::string fixedName(std::string_view prefix, std::string_view fixedName) = 0;
+  // equals it ignoring ASCII case in the `fixedName` part: of several, a file or a device before
+  // anything else, then the first in byte order; otherwise, a new file's name included, `prefix` +
+  // `fixedName` as it stands. A directory that cannot be listed gives the listing's error class.
+  virtual FoundName fixedName(std::string_view prefix, std::string_view fixedName) = 0;
   // Opens without ever waiting: a FIFO, a socket or a directory is refused as a file (accessRefused).
   virtual CallResult open(const std::string& name, OpenMode mode) = 0;
   // Reads up to buffer.size() bytes at `offset`; fewer only at the end of the file.
   virtual CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) = 0;
   // One write; it may take fewer bytes than offered, which the caller judges.
   virtual CallResult write(FileHandle file, std::span<const std::byte> bytes) = 0;
+  // Cuts the file to nothing; a device, which has no length, is left as it is.
+  virtual CallResult truncate(FileHandle file) = 0;
+  // The file's length in bytes.
+  virtual CallResult size(FileHandle file) = 0;
   virtual CallResult close(FileHandle file) = 0;
   virtual CallResult remove(const std::string& name) = 0;
   // Starts `program` with `arguments` (the program's own name not included), without any shell, and

@@ -22,7 +22,6 @@ int openFlags(OpenMode mode) {
     case OpenMode::writeOnly: return O_WRONLY;
     case OpenMode::readOnly: return O_RDONLY;
     case OpenMode::create: return O_WRONLY | O_CREAT;
-    case OpenMode::replace: return O_WRONLY | O_CREAT | O_TRUNC;
   }
   return O_RDONLY;
 }
@@ -50,31 +49,49 @@ bool isFileLike(mode_t mode) { return S_ISREG(mode) || S_ISCHR(mode) || S_ISBLK(
 
 class PosixCalls final : public SystemCalls {
  public:
-  std::string fixedName(std::string_view prefix, std::string_view fixedName) override {
+  FoundName fixedName(std::string_view prefix, std::string_view fixedName) override {
     std::string name(prefix);
     name.append(fixedName);
     struct stat status {};
-    if (::lstat(name.c_str(), &status) == 0 || errno != ENOENT) return name;
+    if (::lstat(name.c_str(), &status) == 0 || errno != ENOENT) return {name};
     const std::size_t slash = name.rfind('/');
     const std::string directory = slash == std::string::npos ? "." : name.substr(0, slash + 1);
     const std::string_view base = std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
-    if (base.size() < fixedName.size()) return name;  // the fixed name holds a separator itself
+    if (base.size() < fixedName.size()) return {name};  // the fixed name holds a separator itself
     // The part of the entry that comes from the prefix is matched exactly.
     const std::string_view exact = base.substr(0, base.size() - fixedName.size());
     DIR* entries = ::opendir(directory.c_str());
-    if (entries == nullptr) return name;
+    // A directory that cannot be listed cannot tell that no variant is there: the open fails with
+    // the listing's error, rather than creating a file that would hide the real one.
+    if (entries == nullptr) return {name, errno == ENOENT ? ErrorClass::none : errorClassOf(errno)};
     std::optional<std::string> found;
-    while (const dirent* entry = ::readdir(entries)) {
+    bool foundIsFile = false;
+    int listingError = 0;
+    for (;;) {
+      errno = 0;
+      const dirent* entry = ::readdir(entries);
+      if (entry == nullptr) {
+        listingError = errno;
+        break;
+      }
       const std::string_view candidate(entry->d_name);
       if (candidate.size() != base.size() || !candidate.starts_with(exact) ||
           !sameIgnoringCase(candidate.substr(exact.size()), fixedName)) {
         continue;
       }
-      if (!found || candidate < *found) found = std::string(candidate);
+      // A FIFO, a socket or a directory would only be refused at the open: a file or a device wins.
+      struct stat candidateStatus {};
+      const bool isFile = ::fstatat(::dirfd(entries), entry->d_name, &candidateStatus, 0) == 0 &&
+                          isFileLike(candidateStatus.st_mode);
+      if (!found || (isFile && !foundIsFile) || (isFile == foundIsFile && candidate < *found)) {
+        found = std::string(candidate);
+        foundIsFile = isFile;
+      }
     }
     ::closedir(entries);
-    if (!found) return name;
-    return name.substr(0, slash == std::string::npos ? 0 : slash + 1) + *found;
+    if (listingError != 0) return {name, errorClassOf(listingError)};
+    if (!found) return {name};
+    return {name.substr(0, slash == std::string::npos ? 0 : slash + 1) + *found};
   }
 
   CallResult open(const std::string& name, OpenMode mode) override {
@@ -120,6 +137,23 @@ class PosixCalls final : public SystemCalls {
       put = ::write(descriptorOf(file), bytes.data(), bytes.size());
     } while (put < 0 && errno == EINTR);
     return fromReturn(put);
+  }
+
+  CallResult truncate(FileHandle file) override {
+    struct stat status {};
+    if (::fstat(descriptorOf(file), &status) != 0) return fromReturn(-1);
+    if (!S_ISREG(status.st_mode)) return {};
+    int cut;
+    do {
+      cut = ::ftruncate(descriptorOf(file), 0);
+    } while (cut < 0 && errno == EINTR);
+    return fromReturn(cut);
+  }
+
+  CallResult size(FileHandle file) override {
+    struct stat status {};
+    if (::fstat(descriptorOf(file), &status) != 0) return fromReturn(-1);
+    return {static_cast<std::int64_t>(status.st_size), ErrorClass::none};
   }
 
   CallResult close(FileHandle file) override {

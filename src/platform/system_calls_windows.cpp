@@ -27,8 +27,8 @@ HANDLE createFile(const std::string& name, DWORD access, DWORD disposition) {
 class WindowsCalls final : public SystemCalls {
  public:
   // The file system itself takes names without their case.
-  std::string fixedName(std::string_view prefix, std::string_view fixedName) override {
-    return std::string(prefix) + std::string(fixedName);
+  FoundName fixedName(std::string_view prefix, std::string_view fixedName) override {
+    return {std::string(prefix) + std::string(fixedName)};
   }
 
   CallResult open(const std::string& name, OpenMode mode) override {
@@ -39,20 +39,13 @@ class WindowsCalls final : public SystemCalls {
       case OpenMode::writeOnly: access = GENERIC_WRITE; break;
       case OpenMode::readOnly: access = GENERIC_READ; break;
       case OpenMode::create:
+        // An existing file is opened where it stands, keeping its attributes: CREATE_ALWAYS with
+        // normal attributes would refuse a hidden or system file.
         access = GENERIC_WRITE;
         disposition = OPEN_ALWAYS;
         break;
-      case OpenMode::replace:
-        // Emptied where it stands, keeping its attributes: CREATE_ALWAYS with normal attributes
-        // refuses a hidden or system file. Only a missing file is created.
-        access = GENERIC_WRITE;
-        disposition = TRUNCATE_EXISTING;
-        break;
     }
-    HANDLE file = createFile(name, access, disposition);
-    if (file == INVALID_HANDLE_VALUE && mode == OpenMode::replace && ::GetLastError() == ERROR_FILE_NOT_FOUND) {
-      file = createFile(name, access, CREATE_NEW);
-    }
+    const HANDLE file = createFile(name, access, disposition);
     if (file == INVALID_HANDLE_VALUE) {
       const DWORD error = ::GetLastError();  // before the drive's root is asked, which sets it anew
       if (error == ERROR_PATH_NOT_FOUND && onMissingDrive(name)) return {0, ErrorClass::noDevice};
@@ -85,6 +78,21 @@ class WindowsCalls final : public SystemCalls {
       return lastError();
     }
     return {static_cast<std::int64_t>(put), ErrorClass::none};
+  }
+
+  CallResult truncate(FileHandle file) override {
+    if (::GetFileType(handleOf(file)) != FILE_TYPE_DISK) return {};  // a device has no length
+    if (::SetFilePointer(handleOf(file), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+        !::SetEndOfFile(handleOf(file))) {
+      return lastError();
+    }
+    return {};
+  }
+
+  CallResult size(FileHandle file) override {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(handleOf(file), &size)) return lastError();
+    return {static_cast<std::int64_t>(size.QuadPart), ErrorClass::none};
   }
 
   CallResult close(FileHandle file) override {

@@ -23,11 +23,10 @@ class MemoryCalls final : public SystemCalls {
   std::map<std::string, std::string> files;
   std::map<FileHandle, std::string> handles;  // the open files: handle to name
 
-  std::string fixedName(std::string_view prefix, std::string_view name) override {
-    return std::string(prefix) + std::string(name);
+  FoundName fixedName(std::string_view prefix, std::string_view name) override {
+    return {std::string(prefix) + std::string(name)};
   }
   CallResult open(const std::string& name, OpenMode mode) override {
-    if (mode == OpenMode::replace) files[name].clear();
     if (mode == OpenMode::create) files.try_emplace(name);
     if (files.count(name) == 0) return {0, ErrorClass::missingFile};
     handles[next_] = name;
@@ -43,6 +42,13 @@ class MemoryCalls final : public SystemCalls {
   CallResult write(FileHandle file, std::span<const std::byte> bytes) override {
     files.at(handles.at(file)).append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return {static_cast<std::int64_t>(bytes.size()), ErrorClass::none};
+  }
+  CallResult truncate(FileHandle file) override {
+    files.at(handles.at(file)).clear();
+    return {};
+  }
+  CallResult size(FileHandle file) override {
+    return {static_cast<std::int64_t>(files.at(handles.at(file)).size()), ErrorClass::none};
   }
   CallResult close(FileHandle file) override { return handles.erase(file) == 1 ? CallResult{} : CallResult{0, ErrorClass::other}; }
   CallResult remove(const std::string& name) override {
