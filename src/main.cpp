@@ -52,9 +52,16 @@ int main(int argc, char** argv) {
 
   const std::size_t given = argc > 0 ? static_cast<std::size_t>(argc) - 1 : 0;
   const CommandLine commandLine = readCommandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), given));
+  if (commandLine.action == CommandLine::Action::usageError) {
+    standardError().put(commandLine.text);
+    return commandLine.exitStatus;
+  }
   if (commandLine.action != CommandLine::Action::convert) {
-    ByteSink& out = commandLine.action == CommandLine::Action::usageError ? standardError() : standardOutput();
-    out.put(commandLine.text);
+    // The help or the version that could not be shown is no success.
+    if (!writeStandardOutput(commandLine.text)) {
+      standardError().put(std::string("kestrel: cannot write to standard output") += textLineEnd());
+      return kExitFailed;
+    }
     return commandLine.exitStatus;
   }
 
@@ -73,7 +80,10 @@ int main(int argc, char** argv) {
   if (display) {
     console = std::make_unique<TerminalConsole>(*display, outputIsTerminal ? nullptr : &standardOutput(), gText);
   } else {
-    console = std::make_unique<StreamConsole>(standardOutput(), gText);
+    // Plain text; on a terminal (TERM=dumb) with glyphs for the bytes that would act on it.
+    using Bytes = StreamConsole::Bytes;
+    const Bytes bytes = !outputIsTerminal ? Bytes::asTheyAre : kind.style.utf8 ? Bytes::utf8Glyphs : Bytes::asciiGlyphs;
+    console = std::make_unique<StreamConsole>(standardOutput(), gText, bytes);
   }
   return ConversionRun(*console, calls, platformKeyboard()).run();
 }

@@ -106,10 +106,18 @@ TEST_P(Arguments, PrintAndTouchNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Arguments,
-    ::testing::Values(ArgumentCase{"Help", "--help", 0, "Usage: kestrel [--help | --version]\n", ""},
+    ::testing::Values(ArgumentCase{"Help", "--help", 0, "Usage: kestrel [--help | -h | /? | --version]\n", ""},
                       ArgumentCase{"ShortHelp", "-h", 0, "Usage: kestrel", ""},
                       ArgumentCase{"DosHelp", "'/?'", 0, "Usage: kestrel", ""},
-                      ArgumentCase{"Version", "--version", 0, "kestrel 1.00\n", ""},
+                      ArgumentCase{"Version", "--version", 0, "kestrel " KESTREL_VERSION "\n", ""},
+                      // What could not be shown is no success.
+                      ArgumentCase{"HelpOnAFullDisk", "--help >/dev/full", 1, "",
+                                   "kestrel: cannot write to standard output\n"},
+                      ArgumentCase{"VersionOnAFullDisk", "--version >/dev/full", 1, "",
+                                   "kestrel: cannot write to standard output\n"},
+                      // Named on one line, with nothing in it that acts on a terminal.
+                      ArgumentCase{"ControlBytes", "\"$(printf 'a\\033]0;x\\007\\nb\\001\\\\')\"", 2, "",
+                                   "kestrel: unknown argument 'a\\033]0;x\\a\\nb\\x01\\\\'; see 'kestrel --help'\n"},
                       ArgumentCase{"Unknown", "--board", 2, "",
                                    "kestrel: unknown argument '--board'; see 'kestrel --help'\n"},
                       ArgumentCase{"HelpAndMore", "--help extra", 2, "",
@@ -378,6 +386,22 @@ class UnixTerminal : public ::testing::Test {
   }
   TempDir dir_;
 };
+
+// With TERM=dumb the terminal gets the plain text, but the bytes of FILES.RA still go out as their
+// glyphs (here the ASCII stand-ins of a locale that is not UTF-8): a name cannot retitle the window, a
+// directory cannot clear it.
+TEST_F(UnixTerminal, DumbTerminalGetsNoByteOfTheBoardRaw) {
+  writeFile(dir_.prefix() + "FILES.RA", areaRecord("Title\x1b]0;taken\a", "\x1b[2J\x1b[H", 1));
+  TmuxPane pane("printf '\\033]0;mine\\007'; echo left on the screen; cd " + shellQuoted(dir_.path()) +
+                " && env -u COMSPEC LC_ALL=C TERM=dumb RA=" + shellQuoted(dir_.prefix()) + " " + KESTREL_BINARY);
+  ASSERT_TRUE(pane.waitForExit());
+  EXPECT_EQ(pane.exitStatus(), "0\n");
+  EXPECT_EQ(pane.display("#{pane_title}"), "mine");
+  const std::string screen = pane.tmux("capture-pane -p");
+  EXPECT_NE(screen.find("left on the screen"), std::string::npos);  // nothing cleared it
+  EXPECT_NE(screen.find("Title?]0;taken?"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("?[2J?[H"), std::string::npos) << screen;
+}
 
 // Ctrl-Z gives the terminal back; fg takes it again and paints the picture anew, and one key still ends
 // the wait.

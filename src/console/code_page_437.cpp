@@ -42,22 +42,30 @@ char16_t glyphPoint(unsigned char byte) {
   return byte < 0x20 ? kLow[byte] : kHigh[byte - 0x7Fu];
 }
 
+std::size_t utf8Glyph(unsigned char byte, char (&out)[3]) {
+  const unsigned point = glyphPoint(byte);
+  if (point < 0x80) {
+    out[0] = static_cast<char>(point);
+    return 1;
+  }
+  if (point < 0x800) {
+    out[0] = static_cast<char>(0xC0u | (point >> 6));
+    out[1] = static_cast<char>(0x80u | (point & 0x3Fu));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0u | (point >> 12));
+  out[1] = static_cast<char>(0x80u | ((point >> 6) & 0x3Fu));
+  out[2] = static_cast<char>(0x80u | (point & 0x3Fu));
+  return 3;
+}
+
 void appendGlyph(std::string& out, unsigned char byte) {
   if (byte >= 0x20 && byte < 0x7F) {
     out.push_back(static_cast<char>(byte));
     return;
   }
-  const unsigned point = glyphPoint(byte);
-  if (point < 0x80) {
-    out.push_back(static_cast<char>(point));
-  } else if (point < 0x800) {
-    out.push_back(static_cast<char>(0xC0u | (point >> 6)));
-    out.push_back(static_cast<char>(0x80u | (point & 0x3Fu)));
-  } else {
-    out.push_back(static_cast<char>(0xE0u | (point >> 12)));
-    out.push_back(static_cast<char>(0x80u | ((point >> 6) & 0x3Fu)));
-    out.push_back(static_cast<char>(0x80u | (point & 0x3Fu)));
-  }
+  char glyph[3];
+  out.append(glyph, utf8Glyph(byte, glyph));
 }
 
 }  // namespace kestrel

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace kestrel {
+
+// The UTF-8 form of the code page 437 glyph of `byte`, in `out`; gives its length, 1 to 3.
+std::size_t utf8Glyph(unsigned char byte, char (&out)[3]);
 
 // Appends the UTF-8 form of the code page 437 glyph of `byte`. Every byte has a visible glyph here,
 // the control range included (01 is a smiling face, 1B a left arrow), so no byte of text ever reaches

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "console/code_page_437.h"
+
 namespace kestrel {
 
 void StreamConsole::append(std::string_view text) {
@@ -16,10 +18,29 @@ void StreamConsole::append(std::string_view text) {
   used_ += text.size();
 }
 
-void StreamConsole::write(std::string_view text) { append(text); }
+void StreamConsole::appendText(std::string_view text) {
+  if (bytes_ == Bytes::asTheyAre) {
+    append(text);
+    return;
+  }
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      append(std::string_view(&c, 1));
+    } else if (bytes_ == Bytes::asciiGlyphs) {
+      const char standIn = asciiStandIn(byte);
+      append(std::string_view(&standIn, 1));
+    } else {
+      char glyph[3];
+      append(std::string_view(glyph, utf8Glyph(byte, glyph)));
+    }
+  }
+}
+
+void StreamConsole::write(std::string_view text) { appendText(text); }
 
 void StreamConsole::writeLine(std::string_view text) {
-  append(text);
+  appendText(text);
   append("\r\n");
 }
 

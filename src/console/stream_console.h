@@ -1,5 +1,7 @@
 // The console when standard output is not a screen: the text of every write goes out as plain bytes,
-// each line ended with carriage return and line feed, without colours or positions. The text is
+// each line ended with carriage return and line feed, without colours or positions. On a terminal
+// that takes no escape sequences (TERM=dumb) the same text goes out with every byte outside
+// printable ASCII shown as its code page 437 glyph, so that no byte of FILES.RA acts on the terminal. The text is
 // collected in a buffer the owner gives and goes out in one write at each flush (the run flushes
 // before the interpreter starts, before it waits for a key, and at its end) or when the buffer is
 // full, not a write a line.
@@ -19,7 +21,11 @@ class StreamConsole : public TextConsole {
   // Enough for the whole text of a run of 200 areas, so that such a run writes it at once.
   static constexpr std::size_t kRunText = 48 * 1024;
 
-  StreamConsole(ByteSink& output, std::span<char> buffer) : output_(output), buffer_(buffer) {}
+  // How the bytes of the text go out.
+  enum class Bytes { asTheyAre, utf8Glyphs, asciiGlyphs };
+
+  StreamConsole(ByteSink& output, std::span<char> buffer, Bytes bytes = Bytes::asTheyAre)
+      : output_(output), buffer_(buffer), bytes_(bytes) {}
   StreamConsole(const StreamConsole&) = delete;
   StreamConsole& operator=(const StreamConsole&) = delete;
   ~StreamConsole() override { flush(); }
@@ -34,9 +40,12 @@ class StreamConsole : public TextConsole {
 
  private:
   void append(std::string_view text);
+  // `text` in the form bytes_ asks for.
+  void appendText(std::string_view text);
 
   ByteSink& output_;
   std::span<char> buffer_;  // the text not yet sent: its first used_ bytes
+  Bytes bytes_;
   std::size_t used_ = 0;
 };
 

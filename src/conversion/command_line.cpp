@@ -1,32 +1,84 @@
 #include "conversion/command_line.h"
 
 #include "conversion/conversion_run.h"
+#include "platform/standard_streams.h"
+#include "platform/system_calls.h"
 
 namespace kestrel {
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: kestrel [--help | --version]\n"
-    "\n"
-    "KESTREL turns the file-area configuration of a RemoteAccess board, FILES.RA, into the\n"
-    "control file FLSEARCH.CTL, one line per file area, while it shows its progress on the\n"
-    "screen. A conversion takes no arguments and asks nothing.\n"
-    "\n"
-    "Environment:\n"
-    "  RA       the board's main directory, written with its closing separator (RA=/srv/ra/);\n"
-    "           without it, the current directory, when FILES.RA is there\n"
-    "  COMSPEC  the command interpreter that deletes the scratch file (or ComSpec); without\n"
-    "           either, KESTREL deletes the file itself where the system has no interpreter\n"
-    "\n"
-    "Files:\n"
-    "  FILES.RA      in RA: the file areas, read only (created empty when missing and RA is set)\n"
-    "  FLSEARCH.CTL  in RA: the control file, created or replaced\n"
-    "  TEMP$$$$      in the current directory: a scratch file, deleted at the end\n"
-    "\n"
-    "Exit status:\n"
-    "  0  the board was converted (or this text or the version was shown)\n"
-    "  1  the run ended in the failure report\n"
-    "  2  neither RA nor FILES.RA in the current directory, or a wrong argument\n";
+// The help text, with "\n" line ends; `settingExample` is how RA is set on this system and
+// `interpreterFallback` what deletes the scratch file when COMSPEC is not set.
+std::string usage(std::string_view settingExample, std::string_view interpreterFallback) {
+  std::string text =
+      "Usage: kestrel [--help | -h | /? | --version]\n"
+      "\n"
+      "KESTREL turns the file-area configuration of a RemoteAccess board, FILES.RA, into the\n"
+      "control file FLSEARCH.CTL, one line per file area, while it shows its progress on the\n"
+      "screen. A conversion takes no arguments and asks nothing.\n"
+      "\n"
+      "Environment:\n"
+      "  RA       the board's main directory, written with its closing separator\n"
+      "           (";
+  text += settingExample;
+  text +=
+      "); without it, the current directory, when FILES.RA is there\n"
+      "  COMSPEC  the command interpreter that deletes the scratch file (or ComSpec); without\n"
+      "           either, ";
+  text += interpreterFallback;
+  text +=
+      "\n"
+      "\n"
+      "Files:\n"
+      "  FILES.RA      in RA: the file areas, read only (created empty when missing and RA is set)\n"
+      "  FLSEARCH.CTL  in RA: the control file, created or replaced\n"
+      "  TEMP$$$$      in the current directory: a scratch file, deleted at the end\n"
+      "\n"
+      "Exit status:\n"
+      "  0  the board was converted (or this text or the version was shown)\n"
+      "  1  the run ended in the failure report\n"
+      "  2  neither RA nor FILES.RA in the current directory, or a wrong argument\n";
+  return text;
+}
+
+// `text` with each "\n" made the system's own line end.
+std::string withLineEnds(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') {
+      out += textLineEnd();
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// `text` with its control bytes written out (\033, \a, \n, \t, \xHH) and a backslash doubled, so
+// that the message is one line and nothing in it acts on a terminal.
+std::string escaped(std::string_view text) {
+  constexpr char kHexDigits[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (byte) {
+      case 0x1B: out += "\\033"; break;
+      case '\a': out += "\\a"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\\': out += "\\\\"; break;
+      default:
+        if (byte < 0x20 || byte == 0x7F) {
+          out += "\\x";
+          out += kHexDigits[byte >> 4];
+          out += kHexDigits[byte & 0x0F];
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -34,16 +86,21 @@ CommandLine readCommandLine(std::span<const char* const> arguments) {
   if (arguments.empty()) return {};
   const std::string_view first = arguments.front();
   if (arguments.size() == 1 && (first == "--help" || first == "-h" || first == "/?")) {
-    return {CommandLine::Action::help, std::string(kUsage), kExitConverted};
+    const std::string fallback = fallbackInterpreter();
+    const std::string interpreter =
+        fallback.empty() ? std::string("KESTREL deletes the file itself where the system has no interpreter")
+                         : fallback + " on the current drive";
+    return {CommandLine::Action::help, withLineEnds(usage(settingExample(), interpreter)), kExitConverted};
   }
   if (arguments.size() == 1 && first == "--version") {
-    return {CommandLine::Action::version, std::string("kestrel ") + KESTREL_VERSION + "\n", kExitConverted};
+    return {CommandLine::Action::version, withLineEnds(std::string("kestrel ") + KESTREL_VERSION + "\n"),
+            kExitConverted};
   }
   // The first argument that is not understood alone: the one named in the message.
   std::string_view wrong = first;
   if (first == "--help" || first == "-h" || first == "/?" || first == "--version") wrong = arguments[1];
   return {CommandLine::Action::usageError,
-          "kestrel: unknown argument '" + std::string(wrong) + "'; see 'kestrel --help'\n", kExitNoBoard};
+          withLineEnds("kestrel: unknown argument '" + escaped(wrong) + "'; see 'kestrel --help'\n"), kExitNoBoard};
 }
 
 }  // namespace kestrel

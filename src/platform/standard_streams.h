@@ -1,6 +1,8 @@
 // The program's standard input and output, as the console and the failure report use them.
 #pragma once
 
+#include <string_view>
+
 #include "console/byte_sink.h"
 
 namespace kestrel {
@@ -14,6 +16,16 @@ ByteSink& standardError();
 // Opens the null device on any of standard input, output and error that is closed, before anything
 // else opens a file, so that no file of the run takes the place of one of them.
 void ensureStandardDescriptors();
+
+// The line end of the program's own text on this system (its help, its messages): "\n", or CR LF
+// where that is every text's line end.
+std::string_view textLineEnd();
+// How RA is set on this system, for the help text.
+std::string_view settingExample();
+
+// Writes all of `text` to standard output; false when the system refused it (a full disk, a closed
+// pipe), for what must not be lost silently.
+[[nodiscard]] bool writeStandardOutput(std::string_view text);
 
 bool standardInputIsTerminal();
 bool standardOutputIsTerminal();

@@ -46,6 +46,13 @@ void ensureStandardDescriptors() {
   }
 }
 
+std::string_view textLineEnd() { return "\n"; }
+std::string_view settingExample() { return "RA=/srv/ra/"; }
+
+bool writeStandardOutput(std::string_view text) {
+  return writeAll(STDOUT_FILENO, std::as_bytes(std::span(text))) == ErrorClass::none;
+}
+
 bool standardInputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 bool standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 

@@ -43,6 +43,14 @@ ByteSink& standardError() {
 // A Windows program's standard handles never stand for a file it opens itself.
 void ensureStandardDescriptors() {}
 
+std::string_view textLineEnd() { return "\r\n"; }
+std::string_view settingExample() { return "SET RA=C:\\RA\\"; }
+
+bool writeStandardOutput(std::string_view text) {
+  return writeAll(reinterpret_cast<FileHandle>(::GetStdHandle(STD_OUTPUT_HANDLE)), std::as_bytes(std::span(text))) ==
+         ErrorClass::none;
+}
+
 bool standardInputIsTerminal() { return isConsole(STD_INPUT_HANDLE); }
 bool standardOutputIsTerminal() { return isConsole(STD_OUTPUT_HANDLE); }
 
