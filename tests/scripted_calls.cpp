@@ -64,11 +64,12 @@ CallResult ScriptedCalls::remove(const std::string& name) {
   return platformCalls().remove(name);
 }
 
-CallResult ScriptedCalls::runProgram(const std::string& program, const std::vector<std::string>& arguments) {
+CallResult ScriptedCalls::runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                     const std::function<void()>& onWake) {
   std::string call = "run " + program;
   for (const std::string& argument : arguments) call += " [" + argument + "]";
   if (const ErrorClass error = fault(call); error != ErrorClass::none) return {0, error};
-  return platformCalls().runProgram(program, arguments);
+  return platformCalls().runProgram(program, arguments, onWake);
 }
 
 std::string ScriptedCalls::environmentValue(std::string_view name) {

@@ -31,7 +31,8 @@ class ScriptedCalls : public SystemCalls {
   CallResult size(FileHandle file) override;
   CallResult close(FileHandle file) override;
   CallResult remove(const std::string& name) override;
-  CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments) override;
+  CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::function<void()>& onWake) override;
   std::string environmentValue(std::string_view name) override;
 
  private:

@@ -158,6 +158,50 @@ TEST_F(TerminalRun, RedirectedOutputTakesTheTextAndTheScreenOnlyTheClear) {
   EXPECT_EQ(pane.cursor().substr(0, 7), "visible");
 }
 
+// A read of FILES.RA that stalls (a slow share; here strace delays it by two seconds) shows the
+// banner while it waits, not the old contents of the terminal.
+TEST_F(TerminalRun, StalledReadShowsTheBannerWhileItWaits) {
+  if (!testing::exists("/usr/bin/strace")) {
+    if (std::getenv("CI") != nullptr) FAIL() << "strace is missing on CI, which installs it";
+    GTEST_SKIP() << "strace is not installed";
+  }
+  writeFile(dir_.prefix() + "FILES.RA", areaRecord("One", "", 1));
+  TmuxPane pane("echo left on the screen; cd " + shellQuoted(dir_.path()) + " && env -u COMSPEC RA=" +
+                shellQuoted(dir_.prefix()) + " strace -f -o /dev/null -P " + shellQuoted(dir_.prefix() + "FILES.RA") +
+                " -e trace=pread64 " +
+                "-e inject=pread64:delay_enter=2000000 " + KESTREL_BINARY);
+  ASSERT_TRUE(pane.waitFor("Converting files..."));
+  EXPECT_FALSE(testing::exists(pane.statusFile())) << "the read did not stall";
+  const std::string during = pane.tmux("capture-pane -p");
+  EXPECT_NE(during.find(BannerLines::kTitle[0]), std::string::npos);
+  EXPECT_EQ(during.find("left on the screen"), std::string::npos);
+  ASSERT_TRUE(pane.waitForExit());
+  EXPECT_EQ(pane.exitStatus(), "0\n");
+}
+
+// While the run waits for the interpreter, fg after Ctrl-Z paints the picture again at once, not only
+// when the interpreter ends.
+TEST_F(TerminalRun, ContinuedWhileTheInterpreterRunsRepaintsAtOnce) {
+  writeFile(dir_.prefix() + "FILES.RA", areaRecord("One", "", 1));
+  const std::string done = dir_.prefix() + "interpreter-done";
+  writeScript(dir_.prefix() + "slow-interpreter", "#!/bin/sh\nsleep 4\n: > " + shellQuoted(done) + "\n");
+  TmuxPane pane("env PS1='ready> ' bash --norc --noprofile -i");
+  ASSERT_TRUE(pane.waitFor("ready>"));
+  pane.tmux("send-keys " + shellQuoted("cd " + shellQuoted(dir_.path()) + " && COMSPEC=" +
+                                       shellQuoted(dir_.prefix() + "slow-interpreter") + " RA=" +
+                                       shellQuoted(dir_.prefix()) + " " + KESTREL_BINARY) + " Enter");
+  ASSERT_TRUE(pane.waitFor("Conversion complete..."));
+  pane.tmux("send-keys C-z");
+  ASSERT_TRUE(pane.waitFor("Stopped"));
+  pane.tmux("send-keys 'clear' Enter");
+  ASSERT_TRUE(pane.waitFor("ready>"));
+  ASSERT_EQ(pane.tmux("capture-pane -p").find("Conversion complete..."), std::string::npos);
+  pane.tmux("send-keys 'fg' Enter");
+  ASSERT_TRUE(pane.waitFor("Conversion complete..."));
+  EXPECT_FALSE(testing::exists(done)) << "painted only when the interpreter ended";
+  EXPECT_NE(pane.tmux("capture-pane -p").find(BannerLines::kTitle[0]), std::string::npos);
+}
+
 // The key wait needs both ends at the terminal: with either redirected, a failed run ends at once.
 struct RedirectCase {
   const char* name;

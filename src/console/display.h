@@ -22,6 +22,8 @@ class Display {
   virtual ~Display() = default;
   // Makes what the person sees equal to `model`, the bells it sounded included.
   virtual void show(ScreenModel& model) = 0;
+  // Whether the screen lost its picture or changed its size, so that it must be painted anew.
+  virtual bool stale() const { return false; }
 };
 
 }  // namespace kestrel

@@ -34,6 +34,8 @@ class StreamConsole : public TextConsole {
   void setColour(int, int) override {}
   void moveTo(int, int) override {}
   void eraseToEndOfLine() override {}
+  void frameDone() override {}
+  void paintPending() override {}
   void write(std::string_view text) override;
   void writeLine(std::string_view text) override;
   void flush() override;

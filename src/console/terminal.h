@@ -13,6 +13,8 @@ class Terminal : public ByteSink {
   // True once after the terminal lost its picture or changed its size (the program was stopped and
   // continued, the window was resized): the console then paints the whole picture at the new size.
   virtual bool takeRepaint() = 0;
+  // Whether takeRepaint would answer true, without taking it.
+  virtual bool repaintWanted() const = 0;
 };
 
 }  // namespace kestrel

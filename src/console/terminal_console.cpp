@@ -5,7 +5,6 @@ namespace kestrel {
 TerminalConsole::TerminalConsole(Display& display, ByteSink* redirectedText, std::span<char> textBuffer)
     : display_(display) {
   if (redirectedText != nullptr) text_.emplace(*redirectedText, textBuffer);
-  lastPaint_ = std::chrono::steady_clock::now();
 }
 
 void TerminalConsole::write(std::string_view text) {
@@ -13,6 +12,7 @@ void TerminalConsole::write(std::string_view text) {
     text_->write(text);
   } else {
     model_.write(text);
+    changed_ = true;
   }
 }
 
@@ -22,8 +22,16 @@ void TerminalConsole::writeLine(std::string_view text) {
   } else {
     model_.write(text);
     model_.lineEnd();
+    changed_ = true;
   }
-  paintWhenDue();
+}
+
+void TerminalConsole::frameDone() {
+  if (changed_ && std::chrono::steady_clock::now() - lastPaint_ >= kFrameInterval) paint();
+}
+
+void TerminalConsole::paintPending() {
+  if (changed_ || display_.stale()) paint();
 }
 
 void TerminalConsole::flush() {
@@ -31,12 +39,9 @@ void TerminalConsole::flush() {
   paint();
 }
 
-void TerminalConsole::paintWhenDue() {
-  if (std::chrono::steady_clock::now() - lastPaint_ >= kFrameInterval) paint();
-}
-
 void TerminalConsole::paint() {
   display_.show(model_);
+  changed_ = false;
   lastPaint_ = std::chrono::steady_clock::now();
 }
 

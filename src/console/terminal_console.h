@@ -1,5 +1,6 @@
 // The console painted on a screen: every operation changes the screen model, and the display
-// brings what the person sees up to date at most once a frame and whenever the run flushes.
+// brings what the person sees up to date where the run says the picture is whole (at most once a
+// frame), before a step that may block, and whenever the run flushes.
 //
 // When standard output is redirected, the text of write and writeLine goes there instead, as plain
 // lines, while clearing, colours and cursor moves still act on the screen.
@@ -23,25 +24,36 @@ class TerminalConsole : public TextConsole {
   TerminalConsole(Display& display, ByteSink* redirectedText, std::span<char> textBuffer);
   ~TerminalConsole() override { flush(); }
 
-  void clear() override { model_.clear(); }
+  void clear() override {
+    model_.clear();
+    changed_ = true;
+  }
   void setColour(int foreground, int background) override { model_.setColour(foreground, background); }
-  void moveTo(int row, int column) override { model_.moveTo(row, column); }
-  void eraseToEndOfLine() override { model_.eraseToEndOfLine(); }
+  void moveTo(int row, int column) override {
+    model_.moveTo(row, column);
+    changed_ = true;
+  }
+  void eraseToEndOfLine() override {
+    model_.eraseToEndOfLine();
+    changed_ = true;
+  }
   void write(std::string_view text) override;
   void writeLine(std::string_view text) override;
+  void frameDone() override;
+  void paintPending() override;
   void flush() override;
 
  private:
   // No screen shows more than this many pictures a second to a person.
   static constexpr std::chrono::milliseconds kFrameInterval{40};
 
-  void paintWhenDue();
   void paint();
 
   Display& display_;
   std::optional<StreamConsole> text_;
   ScreenModel model_;
-  std::chrono::steady_clock::time_point lastPaint_{};
+  bool changed_ = false;  // since the last frame
+  std::chrono::steady_clock::time_point lastPaint_{};  // none yet: the first frame is due at once
 };
 
 }  // namespace kestrel

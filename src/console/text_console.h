@@ -33,6 +33,13 @@ class TextConsole {
   // Blanks the screen from the cursor to the end of its row in the current colours; the cursor stays.
   // Text sent to standard output is not touched.
   virtual void eraseToEndOfLine() = 0;
+  // The picture is whole here (no status block is half written): it is shown if a frame is due, at
+  // most 25 frames a second.
+  virtual void frameDone() = 0;
+  // Before a step that may block (an open, a read, a write, starting a program): the picture is
+  // shown now as it stands, and painted anew if the screen lost it, so that a wait shows no stale
+  // picture. Redirected text is not sent.
+  virtual void paintPending() = 0;
   // Sends out whatever is still held back.
   virtual void flush() = 0;
 };

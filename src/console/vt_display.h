@@ -23,6 +23,7 @@ class VtDisplay final : public Display {
   VtDisplay& operator=(const VtDisplay&) = delete;
 
   void show(ScreenModel& model) override;
+  bool stale() const override { return terminal_.repaintWanted(); }
 
  private:
   Terminal& terminal_;

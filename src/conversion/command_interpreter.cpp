@@ -33,7 +33,7 @@ ErrorClass CommandInterpreter::run(std::string_view command) {
     runBuiltIn(command);
     return ErrorClass::none;
   }
-  return calls_.runProgram(interpreter, {"/C", std::string(command)}).error;
+  return calls_.runProgram(interpreter, {"/C", std::string(command)}, [] {}).error;
 }
 
 void CommandInterpreter::runBuiltIn(std::string_view command) {

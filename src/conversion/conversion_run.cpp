@@ -26,12 +26,12 @@ constexpr const char* kDeleteScratch = "DEL TEMP$$$$";
 
 ConversionRun::ConversionRun(TextConsole& console, SystemCalls& calls, Keyboard& keyboard)
     : console_(console),
-      calls_(calls),
+      calls_(calls, console),
       keyboard_(keyboard),
       // The scratch file is opened and closed but never read or written.
-      scratch_(calls, {Step::openScratchFile, Step::createScratchFile, Step::none, Step::closeScratchFile}),
-      writer_(calls),
-      reader_(calls) {}
+      scratch_(calls_, {Step::openScratchFile, Step::createScratchFile, Step::none, Step::closeScratchFile}),
+      writer_(calls_),
+      reader_(calls_) {}
 
 int ConversionRun::run() {
   int status = kExitConverted;
@@ -51,6 +51,7 @@ RunFailure ConversionRun::convert(int& status) {
   console_.setColour(colour::kLightCyan, colour::kBlack);
   for (const std::string_view line : BannerLines::kRecommendation) console_.writeLine(line);
   console_.writeLine("");
+  console_.frameDone();
 
   const std::string prefix = calls_.environmentValue("RA");
   if (prefix.empty() && !fileExists("FILES.RA")) {
@@ -64,6 +65,7 @@ RunFailure ConversionRun::convert(int& status) {
   if (const RunFailure failure = scratch_.open("", kScratchName)) return failure;
   console_.setColour(colour::kYellow, colour::kBlack);
   console_.writeLine("Converting files...");
+  console_.frameDone();
   if (const RunFailure failure = writer_.open(prefix)) return failure;
   if (const RunFailure failure = writer_.writeHeader(BannerLines::kTitle)) return failure;
   if (const RunFailure failure = reader_.open(prefix)) return failure;
@@ -78,6 +80,7 @@ RunFailure ConversionRun::convert(int& status) {
     console_.writeLine("");
     if (const RunFailure failure = writer_.writeArea(path, area.security, name)) return failure;
     showArea(areaNumber, displayField(name), displayField(path), security);
+    console_.frameDone();  // never inside a status block, so no frame shows two areas at once
   }
 
   if (const RunFailure failure = writer_.writeTrailer()) return failure;

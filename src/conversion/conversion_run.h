@@ -10,6 +10,7 @@
 #include "console/text_console.h"
 #include "conversion/area_file_reader.h"
 #include "conversion/control_file_writer.h"
+#include "conversion/painting_calls.h"
 #include "conversion/record_file.h"
 #include "conversion/run_failure.h"
 #include "platform/keyboard.h"
@@ -53,7 +54,7 @@ class ConversionRun {
   bool fileExists(const std::string& name);
 
   TextConsole& console_;
-  SystemCalls& calls_;
+  PaintingCalls calls_;  // the system's calls, with the picture kept current around each
   Keyboard& keyboard_;
   RecordFile scratch_;
   ControlFileWriter writer_;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -64,8 +65,10 @@ class SystemCalls {
   virtual CallResult close(FileHandle file) = 0;
   virtual CallResult remove(const std::string& name) = 0;
   // Starts `program` with `arguments` (the program's own name not included), without any shell, and
-  // waits for it to end; its exit status is not returned.
-  virtual CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments) = 0;
+  // waits for it to end; its exit status is not returned. `onWake` runs whenever the wait is woken by
+  // something else (the program continued after a stop, the window resized).
+  virtual CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                const std::function<void()>& onWake) = 0;
 
   // The value of an environment variable, matched byte for byte and case-sensitively against the part
   // of each entry before its first "="; empty when the variable is not set.

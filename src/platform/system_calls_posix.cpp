@@ -171,7 +171,8 @@ class PosixCalls final : public SystemCalls {
     return fromReturn(removed);
   }
 
-  CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments) override {
+  CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::function<void()>& onWake) override {
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 2);
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -194,8 +195,7 @@ class PosixCalls final : public SystemCalls {
     if (error == EAGAIN) return {0, ErrorClass::outOfMemory};
     if (error != 0) return {0, errorClassOf(error)};
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) onWake();
     return {};
   }
 

@@ -105,7 +105,10 @@ class WindowsCalls final : public SystemCalls {
     return {};
   }
 
-  CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments) override {
+  // A Windows console program is never stopped and continued, and its window's size is read at each
+  // frame, so the wait has nothing to wake for.
+  CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::function<void()>&) override {
     // The interpreter reads its command tail itself, so the arguments are joined as they stand.
     std::string commandLine = "\"" + program + "\"";
     for (const std::string& argument : arguments) commandLine += " " + argument;

@@ -52,6 +52,7 @@ class PosixTerminal final : public Terminal {
   void put(std::string_view bytes) override { writeAll(descriptor_, std::as_bytes(std::span(bytes))); }
   int rows() const override { return rows_; }
   int columns() const override { return columns_; }
+  bool repaintWanted() const override { return gRepaint.load(std::memory_order_acquire); }
   bool takeRepaint() override {
     if (!gRepaint.exchange(false, std::memory_order_acq_rel)) return false;
     readSize();

@@ -54,7 +54,9 @@ class MemoryCalls final : public SystemCalls {
   CallResult remove(const std::string& name) override {
     return files.erase(name) == 1 ? CallResult{} : CallResult{0, ErrorClass::missingFile};
   }
-  CallResult runProgram(const std::string&, const std::vector<std::string>&) override { return {0, ErrorClass::missingFile}; }
+  CallResult runProgram(const std::string&, const std::vector<std::string>&, const std::function<void()>&) override {
+    return {0, ErrorClass::missingFile};
+  }
   std::string environmentValue(std::string_view name) override { return name == "RA" ? "B:" : ""; }
 
  private:

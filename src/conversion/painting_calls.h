@@ -1,0 +1,43 @@
+// The run's system calls with the picture kept current around every call that may block: before
+// it, the console shows what is pending, so that a slow share or a stalled disk shows the banner and
+// the last status block rather than the old screen; after it, and whenever the interpreter's wait is
+// woken, a screen that lost its picture (the program was stopped and continued, the window resized)
+// is painted anew at once.
+#pragma once
+
+#include "console/text_console.h"
+#include "platform/system_calls.h"
+
+namespace kestrel {
+
+class PaintingCalls final : public SystemCalls {
+ public:
+  PaintingCalls(SystemCalls& calls, TextConsole& console) : calls_(calls), console_(console) {}
+
+  FoundName fixedName(std::string_view prefix, std::string_view fixedName) override;
+  CallResult open(const std::string& name, OpenMode mode) override;
+  CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override;
+  CallResult write(FileHandle file, std::span<const std::byte> bytes) override;
+  CallResult truncate(FileHandle file) override;
+  CallResult size(FileHandle file) override { return calls_.size(file); }
+  CallResult close(FileHandle file) override;
+  CallResult remove(const std::string& name) override;
+  CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::function<void()>& onWake) override;
+  std::string environmentValue(std::string_view name) override { return calls_.environmentValue(name); }
+
+ private:
+  // Runs `call` with the picture painted before and after it.
+  template <typename Call>
+  auto painted(Call call) {
+    console_.paintPending();
+    auto result = call();
+    console_.paintPending();
+    return result;
+  }
+
+  SystemCalls& calls_;
+  TextConsole& console_;
+};
+
+}  // namespace kestrel
