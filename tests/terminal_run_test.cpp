@@ -94,8 +94,9 @@ TEST_F(TerminalRun, FailureReportWaitsForAKeyAndRestoresTheTerminal) {
 // A signal at one of the two moments a run waits: for a key after a failure, with the input modes
 // changed, or for the interpreter that deletes the scratch file, with the picture painted.
 struct SignalCase {
-  const char* signal;
+  const char* signal;  // as pkill takes it
   bool inKeyWait;
+  int number;  // Linux's: the shell then reports 128 + number, as for the signal's default action
 };
 
 std::ostream& operator<<(std::ostream& out, const SignalCase& c) {
@@ -133,17 +134,22 @@ TEST_P(TerminalSignal, RestoresTheTerminalAndEndsTheRun) {
   ASSERT_TRUE(pane.waitForExit());
   EXPECT_EQ(readFile(after), readFile(before));
   EXPECT_EQ(pane.cursor().substr(0, 7), "visible");
-  EXPECT_NE(pane.exitStatus(), "0\n");  // ended by the signal
-  EXPECT_NE(pane.exitStatus(), "1\n");
+  EXPECT_EQ(pane.exitStatus(), std::to_string(128 + GetParam().number) + "\n");  // ended by the signal itself
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignal,
-                         ::testing::Values(SignalCase{"INT", true}, SignalCase{"TERM", true}, SignalCase{"HUP", true},
-                                           SignalCase{"QUIT", true}, SignalCase{"USR1", true},
-                                           SignalCase{"USR2", true}, SignalCase{"ALRM", true},
-                                           SignalCase{"VTALRM", true}, SignalCase{"PROF", true},
-                                           SignalCase{"XCPU", true}, SignalCase{"INT", false},
-                                           SignalCase{"TERM", false}, SignalCase{"HUP", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Signals, TerminalSignal,
+    ::testing::Values(SignalCase{"INT", true, 2}, SignalCase{"TERM", true, 15}, SignalCase{"HUP", true, 1},
+                      SignalCase{"QUIT", true, 3}, SignalCase{"USR1", true, 10}, SignalCase{"USR2", true, 12},
+                      SignalCase{"ALRM", true, 14}, SignalCase{"VTALRM", true, 26}, SignalCase{"PROF", true, 27},
+                      SignalCase{"XCPU", true, 24}, SignalCase{"PWR", true, 30}, SignalCase{"SYS", true, 31},
+                      SignalCase{"IO", true, 29}, SignalCase{"STKFLT", true, 16}, SignalCase{"TRAP", true, 5},
+                      SignalCase{"ABRT", true, 6},
+                      SignalCase{"34", true, 34}, SignalCase{"64", true, 64},  // the first and last real-time ones
+                      // The faults, sent from outside here, end the program as a real fault would.
+                      SignalCase{"SEGV", true, 11}, SignalCase{"BUS", true, 7}, SignalCase{"FPE", true, 8},
+                      SignalCase{"ILL", true, 4}, SignalCase{"INT", false, 2}, SignalCase{"TERM", false, 15},
+                      SignalCase{"HUP", false, 1}));
 
 TEST_F(TerminalRun, RedirectedOutputTakesTheTextAndTheScreenOnlyTheClear) {
   writeFile(dir_.prefix() + "FILES.RA", areaRecord("One", "", 1));

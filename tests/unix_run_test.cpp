@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <ostream>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -431,6 +433,69 @@ TEST_F(UnixTerminal, StopAndContinueInTheKeyWait) {
 }
 
 // An arrow key sends several bytes: all of them are the answer, none is left for the shell.
+// Ctrl-S at the key wait is a key like any other: it ends the wait rather than freezing the program
+// until Ctrl-Q; the terminal's flow control is given back after.
+TEST_F(UnixTerminal, CtrlSEndsTheKeyWait) {
+  const std::string modes = dir_.prefix() + "modes.";
+  TmuxPane pane("stty -g > " + modes + "before; " + failingRun() + "; stty -g > " + modes + "after");
+  ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // past the pause
+  pane.tmux("send-keys C-s");
+  ASSERT_TRUE(pane.waitForExit()) << "Ctrl-S froze the key wait";
+  EXPECT_EQ(readFile(modes + "after"), readFile(modes + "before"));
+}
+
+// Started in the background of an interactive shell, the run stops when it would touch the terminal
+// (with stty tostop, at its first paint; without, at the key wait's modes) and gives the terminal back
+// before it stops: the shell has its cursor and its modes. fg finishes the run.
+struct BackgroundCase {
+  const char* name;
+  bool tostop;
+  bool failing;  // a failed run, which changes the input modes for its key wait
+};
+
+std::ostream& operator<<(std::ostream& out, const BackgroundCase& c) { return out << c.name; }
+
+class BackgroundRun : public UnixTerminal, public ::testing::WithParamInterface<BackgroundCase> {};
+
+TEST_P(BackgroundRun, GivesTheShellItsTerminalWhileStopped) {
+  writeFile(dir_.prefix() + "FILES.RA", someAreas(2));
+  const std::string modes = dir_.prefix() + "modes.";
+  TmuxPane pane("env PS1='ready> ' bash --norc --noprofile -i");
+  ASSERT_TRUE(pane.waitFor("ready>"));
+  if (GetParam().tostop) pane.tmux("send-keys 'stty tostop' Enter");
+  pane.tmux("send-keys " + shellQuoted("stty -g > " + modes + "before") + " Enter");
+  const std::string ra = GetParam().failing ? dir_.prefix() + "missing/" : dir_.prefix();
+  pane.tmux("send-keys " + shellQuoted("cd " + shellQuoted(dir_.path())) + " Enter");
+  pane.tmux("send-keys " + shellQuoted("env -u COMSPEC RA=" + shellQuoted(ra) + " " + KESTREL_BINARY + " &") + " Enter");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  pane.tmux("send-keys Enter");  // the shell tells of a stopped job before its next prompt
+  ASSERT_TRUE(pane.waitFor("Stopped")) << pane.tmux("capture-pane -p");
+  pane.tmux("send-keys " + shellQuoted("stty -g > " + modes + "stopped; echo listed") + " Enter");
+  ASSERT_TRUE(pane.waitFor("listed"));
+  EXPECT_EQ(readFile(modes + "stopped"), readFile(modes + "before"));
+  EXPECT_EQ(pane.cursor().substr(0, 7), "visible");
+  pane.tmux("send-keys 'fg' Enter");
+  if (GetParam().failing) {
+    ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    pane.tmux("send-keys x");
+  }
+  ASSERT_TRUE(pane.waitFor(GetParam().failing ? "Path not found" : "Conversion complete..."));
+  ASSERT_TRUE(pane.waitFor("ready>"));  // the picture cleared the screen: this prompt is the one after the run
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  pane.tmux("send-keys " + shellQuoted("stty -g > " + modes + "after; echo finished") + " Enter");
+  ASSERT_TRUE(pane.waitFor("finished")) << pane.tmux("capture-pane -p");
+  EXPECT_EQ(readFile(modes + "after"), readFile(modes + "before"));
+  EXPECT_EQ(pane.cursor().substr(0, 7), "visible");
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BackgroundRun,
+                         ::testing::Values(BackgroundCase{"TostopConversion", true, false},
+                                           BackgroundCase{"TostopFailure", true, true},
+                                           BackgroundCase{"FailureWithoutTostop", false, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(UnixTerminal, KeyOfSeveralBytesIsTakenWhole) {
   const std::string leftovers = dir_.prefix() + "leftovers";
   TmuxPane pane(failingRun() + "; status=$?; stty -icanon -echo min 0 time 5; dd bs=64 count=1 of=" + leftovers +

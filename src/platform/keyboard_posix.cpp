@@ -33,6 +33,8 @@ class PosixKeyboard final : public Keyboard {
     if (::tcgetattr(STDIN_FILENO, &saved) != 0) return;
     termios quiet = saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    // Ctrl-S and Ctrl-Q are keys like any other here, not a freeze of the program's output.
+    quiet.c_iflag &= ~static_cast<tcflag_t>(IXON);
     quiet.c_cc[VMIN] = 1;
     quiet.c_cc[VTIME] = 0;
     gSavedModes = saved;

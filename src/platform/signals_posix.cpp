@@ -8,8 +8,33 @@
 namespace kestrel {
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
-                                  SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+// Every signal whose default action ends the program, but those it ignores for itself (SIGPIPE,
+// SIGXFSZ) and those no handler can take (SIGKILL); the real-time signals are added at run time, since
+// their range is the C library's.
+constexpr int kEndingSignals[] = {
+    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGIO, SIGTRAP,
+    SIGABRT,
+#ifdef SIGPWR  // what init sends on a power failure, where the system has it
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+    // The faults: the terminal is given back, then the fault ends the program as it would have, with
+    // its status and its core dump.
+    SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+
+// The signals that stop the program: Ctrl-Z, and a background program reading from or writing to the
+// terminal (or changing its modes).
+constexpr int kStoppingSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+sigset_t endingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int ending : kEndingSignals) sigaddset(&set, ending);
+  for (int realTime = SIGRTMIN; realTime <= SIGRTMAX; ++realTime) sigaddset(&set, realTime);
+  return set;
+}
 
 struct Actions {
   std::atomic<SignalAction> giveBack{nullptr};
@@ -45,26 +70,27 @@ void install(int signalNumber, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
-  sigemptyset(&action.sa_mask);
-  for (const int ending : kEndingSignals) sigaddset(&action.sa_mask, ending);
+  action.sa_mask = endingSignals();
   ::sigaction(signalNumber, &action, nullptr);
 }
 
-extern "C" void onStop(int) {
+extern "C" void onStop(int signalNumber) {
   const int savedErrno = errno;
+  // While this signal is blocked here, a background program may still write to the terminal and set
+  // its modes, so the terminal is given back even with stty tostop.
   giveBack();
   // Stop the way the default action would; the handler is back in place when the program continues.
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   struct sigaction ours {};
-  ::sigaction(SIGTSTP, &stop, &ours);
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-  ::raise(SIGTSTP);
-  ::sigaction(SIGTSTP, &ours, nullptr);
+  ::sigaction(signalNumber, &stop, &ours);
+  sigset_t which;
+  sigemptyset(&which);
+  sigaddset(&which, signalNumber);
+  ::sigprocmask(SIG_UNBLOCK, &which, nullptr);
+  ::raise(signalNumber);
+  ::sigaction(signalNumber, &ours, nullptr);
   errno = savedErrno;
 }
 
@@ -81,9 +107,12 @@ extern "C" void onResize(int) {
 }
 
 void installHandlers() {
-  for (const int signalNumber : kEndingSignals) install(signalNumber, onEndingSignal, static_cast<int>(SA_RESETHAND));
-  // No SA_RESTART: a key wait interrupted by them wakes up to paint the picture again.
-  install(SIGTSTP, onStop, 0);
+  const int once = static_cast<int>(SA_RESETHAND);
+  for (const int signalNumber : kEndingSignals) install(signalNumber, onEndingSignal, once);
+  for (int realTime = SIGRTMIN; realTime <= SIGRTMAX; ++realTime) install(realTime, onEndingSignal, once);
+  // No SA_RESTART: a key wait or the interpreter's wait interrupted by them wakes up to paint the
+  // picture again.
+  for (const int signalNumber : kStoppingSignals) install(signalNumber, onStop, 0);
   install(SIGCONT, onContinue, 0);
   install(SIGWINCH, onResize, 0);
 }
