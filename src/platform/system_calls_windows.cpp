@@ -115,8 +115,11 @@ class WindowsCalls final : public SystemCalls {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process)) {
+    // Started without a console of its own (by Task Scheduler, a service wrapper), the program must
+    // not flash one up for the interpreter.
+    const DWORD flags = ::GetConsoleWindow() == nullptr ? CREATE_NO_WINDOW : 0;
+    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr,
+                          &startup, &process)) {
       return lastError();
     }
     ::WaitForSingleObject(process.hProcess, INFINITE);

@@ -130,8 +130,11 @@ struct ArgumentCase {
 
 // The arguments as on Linux, /? included: they print, and touch nothing.
 TEST_P(WindowsProgram, ArgumentsPrintAndTouchNothing) {
-  const ArgumentCase cases[] = {{"/?", 0, "Usage: kestrel"}, {"--help", 0, "Usage: kestrel"},
-                                {"--version", 0, "kestrel 1.00\n"}, {"--board", 2, ""}};
+  // The program's own text ends its lines in CR LF on Windows, as all its text does.
+  const ArgumentCase cases[] = {{"/?", 0, "Usage: kestrel [--help | -h | /? | --version]\r\n"},
+                                {"--help", 0, "Usage: kestrel"},
+                                {"--version", 0, "kestrel " KESTREL_VERSION "\r\n"},
+                                {"--board", 2, ""}};
   for (const ArgumentCase& c : cases) {
     SCOPED_TRACE(c.argument);
     TempDir dir;
@@ -142,6 +145,19 @@ TEST_P(WindowsProgram, ArgumentsPrintAndTouchNothing) {
     EXPECT_FALSE(exists(dir.prefix() + "FILES.RA"));
     EXPECT_FALSE(exists(dir.prefix() + "FLSEARCH.CTL"));
     EXPECT_FALSE(exists(dir.prefix() + "TEMP$$$$"));
+  }
+}
+
+// The help says how RA is set on Windows and what deletes the scratch file without COMSPEC.
+TEST_P(WindowsProgram, HelpIsTheWindowsOne) {
+  TempDir dir;
+  const testing::ProgramResult result =
+      testing::runCommand({GetParam().emulator, GetParam().program, "--help"}, dir.path(), wineEnvironment());
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_NE(result.output.find("(SET RA=C:\\RA\\)"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("either, \\COMMAND.COM on the current drive\r\n"), std::string::npos);
+  for (std::size_t at = 0; (at = result.output.find('\n', at)) != std::string::npos; ++at) {
+    ASSERT_TRUE(at > 0 && result.output[at - 1] == '\r') << "a bare line feed at " << at;
   }
 }
 
