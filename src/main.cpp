@@ -2,7 +2,6 @@
 // display that fits the screen device (VT sequences for a terminal, cells for a console of cells) and
 // what the terminal can show, the console that fits where standard output goes, the system's calls
 // and keyboard, and the run.
-#include <array>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -38,9 +37,6 @@ void onOutOfMemory() {
   kestrel::standardError().put("kestrel: out of memory\n");
   std::_Exit(kestrel::kExitFailed);
 }
-
-// The redirected text of a whole run, collected to go out in one write.
-std::array<char, kestrel::StreamConsole::kRunText> gText;
 
 }  // namespace
 
@@ -78,12 +74,12 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<TextConsole> console;
   if (display) {
-    console = std::make_unique<TerminalConsole>(*display, outputIsTerminal ? nullptr : &standardOutput(), gText);
+    console = std::make_unique<TerminalConsole>(*display, outputIsTerminal ? nullptr : &standardOutput(), textBuffer());
   } else {
     // Plain text; on a terminal (TERM=dumb) with glyphs for the bytes that would act on it.
     using Bytes = StreamConsole::Bytes;
     const Bytes bytes = !outputIsTerminal ? Bytes::asTheyAre : kind.style.utf8 ? Bytes::utf8Glyphs : Bytes::asciiGlyphs;
-    console = std::make_unique<StreamConsole>(standardOutput(), gText, bytes);
+    console = std::make_unique<StreamConsole>(standardOutput(), textBuffer(), bytes);
   }
   return ConversionRun(*console, calls, platformKeyboard()).run();
 }

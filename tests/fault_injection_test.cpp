@@ -86,7 +86,7 @@ Outcome convert(const std::string& comspec, int failingCall, ErrorClass error) {
     StringSink sink;
     NoKeyboard keyboard;
     {
-      std::array<char, StreamConsole::kRunText> text;
+      std::array<char, 48 * 1024> text;
       StreamConsole console(sink, text);
       outcome.status = ConversionRun(console, calls, keyboard).run();
     }

@@ -172,7 +172,8 @@ TEST_F(TerminalRun, StalledReadShowsTheBannerWhileItWaits) {
     GTEST_SKIP() << "strace is not installed";
   }
   writeFile(dir_.prefix() + "FILES.RA", areaRecord("One", "", 1));
-  TmuxPane pane("echo left on the screen; cd " + shellQuoted(dir_.path()) + " && env -u COMSPEC RA=" +
+  // The leak checker of a sanitizer build cannot work under strace's ptrace, so it is off here.
+  TmuxPane pane("echo left on the screen; cd " + shellQuoted(dir_.path()) + " && env -u COMSPEC ASAN_OPTIONS=detect_leaks=0 RA=" +
                 shellQuoted(dir_.prefix()) + " strace -f -o /dev/null -P " + shellQuoted(dir_.prefix() + "FILES.RA") +
                 " -e trace=pread64 " +
                 "-e inject=pread64:delay_enter=2000000 " + KESTREL_BINARY);

@@ -18,9 +18,6 @@ namespace kestrel {
 
 class StreamConsole : public TextConsole {
  public:
-  // Enough for the whole text of a run of 200 areas, so that such a run writes it at once.
-  static constexpr std::size_t kRunText = 48 * 1024;
-
   // How the bytes of the text go out.
   enum class Bytes { asTheyAre, utf8Glyphs, asciiGlyphs };
 

@@ -1,6 +1,7 @@
 #include "platform/standard_streams.h"
 
 #include <cerrno>
+#include <array>
 #include <span>
 
 #include <fcntl.h>
@@ -21,7 +22,12 @@ class StandardStream final : public ByteSink {
   int descriptor_;
 };
 
+// A whole run's text.
+std::array<char, 48 * 1024> gText;
+
 }  // namespace
+
+std::span<char> textBuffer() { return gText; }
 
 ByteSink& standardOutput() {
   static StandardStream output(STDOUT_FILENO);

@@ -1,5 +1,6 @@
 #include "platform/standard_streams.h"
 
+#include <array>
 #include <span>
 
 #include <windows.h>
@@ -28,7 +29,12 @@ class StandardStream final : public ByteSink {
   DWORD which_;
 };
 
+// A whole run's text.
+std::array<char, 48 * 1024> gText;
+
 }  // namespace
+
+std::span<char> textBuffer() { return gText; }
 
 ByteSink& standardOutput() {
   static StandardStream output(STD_OUTPUT_HANDLE);

@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NoKeyboard keyboard;
   int status;
   {
-    static std::array<char, StreamConsole::kRunText> text;
+    static std::array<char, 48 * 1024> text;
     StreamConsole console(sink, text);
     status = ConversionRun(console, calls, keyboard).run();
   }
