@@ -471,7 +471,8 @@ TEST_P(BackgroundRun, GivesTheShellItsTerminalWhileStopped) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   pane.tmux("send-keys Enter");  // the shell tells of a stopped job before its next prompt
   ASSERT_TRUE(pane.waitFor("Stopped")) << pane.tmux("capture-pane -p");
-  pane.tmux("send-keys " + shellQuoted("stty -g > " + modes + "stopped; echo listed") + " Enter");
+  // The word is split where it is typed, so that only the shell's output matches it.
+  pane.tmux("send-keys " + shellQuoted("stty -g > " + modes + "stopped; echo list''ed") + " Enter");
   ASSERT_TRUE(pane.waitFor("listed"));
   EXPECT_EQ(readFile(modes + "stopped"), readFile(modes + "before"));
   EXPECT_EQ(pane.cursor().substr(0, 7), "visible");
@@ -484,7 +485,7 @@ TEST_P(BackgroundRun, GivesTheShellItsTerminalWhileStopped) {
   ASSERT_TRUE(pane.waitFor(GetParam().failing ? "Path not found" : "Conversion complete..."));
   ASSERT_TRUE(pane.waitFor("ready>"));  // the picture cleared the screen: this prompt is the one after the run
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  pane.tmux("send-keys " + shellQuoted("stty -g > " + modes + "after; echo finished") + " Enter");
+  pane.tmux("send-keys " + shellQuoted("stty -g > " + modes + "after; echo fin''ished") + " Enter");
   ASSERT_TRUE(pane.waitFor("finished")) << pane.tmux("capture-pane -p");
   EXPECT_EQ(readFile(modes + "after"), readFile(modes + "before"));
   EXPECT_EQ(pane.cursor().substr(0, 7), "visible");
