@@ -1,0 +1,73 @@
+// The DOS and BIOS services the DOS program's platform files use: software interrupts with their
+// registers, and bytes and words of memory outside the data segment (the PSP, the environment, the
+// BIOS data area, video memory), reached through FS, which the compiler itself never uses.
+#pragma once
+
+#include <cstdint>
+
+namespace kestrel::dos {
+
+struct Registers {
+  std::uint16_t ax = 0;
+  std::uint16_t bx = 0;
+  std::uint16_t cx = 0;
+  std::uint16_t dx = 0;
+  std::uint16_t si = 0;
+  std::uint16_t di = 0;
+  bool carry = false;
+};
+
+template <int Interrupt>
+inline Registers call(Registers r) {
+  std::uint8_t carry = 0;
+  asm volatile("int %[number]\n\tsetc %[carry]"
+               : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di), [carry] "=qm"(carry)
+               : [number] "i"(Interrupt)
+               : "memory", "cc");
+  r.carry = carry != 0;
+  return r;
+}
+
+inline Registers int21(Registers r) { return call<0x21>(r); }
+inline Registers int10(Registers r) { return call<0x10>(r); }
+inline Registers int16(Registers r) { return call<0x16>(r); }
+
+inline std::uint8_t peekByte(std::uint16_t segment, std::uint16_t offset) {
+  std::uint8_t value;
+  asm volatile("mov %[segment], %%fs\n\tmovb %%fs:(%[offset]), %[value]"
+               : [value] "=q"(value)
+               : [segment] "r"(segment), [offset] "r"(static_cast<std::uint32_t>(offset))
+               : "memory");
+  return value;
+}
+
+inline std::uint16_t peekWord(std::uint16_t segment, std::uint16_t offset) {
+  std::uint16_t value;
+  asm volatile("mov %[segment], %%fs\n\tmovw %%fs:(%[offset]), %[value]"
+               : [value] "=r"(value)
+               : [segment] "r"(segment), [offset] "r"(static_cast<std::uint32_t>(offset))
+               : "memory");
+  return value;
+}
+
+inline void pokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
+  asm volatile("mov %[segment], %%fs\n\tmovw %[value], %%fs:(%[offset])"
+               :
+               : [segment] "r"(segment), [offset] "r"(static_cast<std::uint32_t>(offset)), [value] "r"(value)
+               : "memory");
+}
+
+// The program's PSP and data segments, set by the start-up.
+extern "C" std::uint16_t __dos_psp;
+inline std::uint16_t dataSegment() {
+  std::uint16_t segment;
+  asm volatile("mov %%ds, %0" : "=r"(segment));
+  return segment;
+}
+
+// The BIOS tick count, 18.2 a second.
+inline std::uint32_t biosTicks() {
+  return static_cast<std::uint32_t>(peekWord(0x40, 0x6C)) | static_cast<std::uint32_t>(peekWord(0x40, 0x6E)) << 16;
+}
+
+}  // namespace kestrel::dos

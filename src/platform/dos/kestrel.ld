@@ -1,0 +1,53 @@
+/* KESTREL.EXE, an MZ program in the small model: one segment of code (CS) and one of data, heap and
+   stack together (DS = SS), each addressed from offset 0. The header is laid out here, so that
+   objcopy -O binary gives the program file as it stands: the 32-byte header, the code, the initial
+   data; the zeroed data, the heap and the stack are the memory DOS gives beyond the file (minalloc). */
+OUTPUT_FORMAT(elf32-i386)
+ENTRY(_start)
+SECTIONS
+{
+  .header 0x100000 : AT(0) {
+    SHORT(0x5A4D)                                  /* "MZ" */
+    SHORT(__file_size % 512)                       /* bytes in the last 512-byte page */
+    SHORT((__file_size + 511) / 512)               /* pages in the file */
+    SHORT(0)                                       /* no relocations: the start-up finds DS itself */
+    SHORT(2)                                       /* header paragraphs */
+    SHORT((0x10000 - __data_file_size) / 16)       /* paragraphs needed beyond the file */
+    SHORT((0x10000 - __data_file_size) / 16)       /* and no more */
+    SHORT(__code_paragraphs)                       /* SS, from the load segment */
+    SHORT(__stack_top)                             /* SP */
+    SHORT(0)                                       /* checksum */
+    SHORT(_start)                                  /* IP */
+    SHORT(0)                                       /* CS, from the load segment */
+    SHORT(0x1C)                                    /* relocation table */
+    SHORT(0)                                       /* overlay */
+    LONG(0)
+  }
+  .text 0 : AT(32) {
+    *(.text.start)
+    *(.text .text.*)
+    . = ALIGN(16);
+  }
+  __code_paragraphs = SIZEOF(.text) / 16;
+  .data 0 : AT(32 + SIZEOF(.text)) {
+    *(.rodata .rodata.*)
+    . = ALIGN(4);
+    __init_array_start = .;
+    KEEP(*(SORT(.init_array.*)))
+    KEEP(*(.init_array .ctors))
+    __init_array_end = .;
+    *(.data .data.*)
+    . = ALIGN(16);
+  }
+  __data_file_size = SIZEOF(.data);
+  __file_size = 32 + SIZEOF(.text) + SIZEOF(.data);
+  .bss (NOLOAD) : {
+    __bss_start = .;
+    *(.bss .bss.* COMMON)
+    . = ALIGN(16);
+    __bss_end = .;
+  }
+  __heap_start = .;
+  __stack_top = 0xFFF0;
+  /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.gnu*) *(.fini_array*) *(.dtors) }
+}

@@ -1,0 +1,51 @@
+#include "platform/signals.h"
+
+#include "platform/dos/dos_calls.h"
+
+extern "C" void __dos_critical_error();
+extern "C" void __dos_control_c();
+
+namespace kestrel {
+namespace {
+
+SignalAction gGiveBack[2] = {nullptr, nullptr};
+
+void giveBack() {
+  for (const SignalAction action : gGiveBack) {
+    if (action != nullptr) action();
+  }
+}
+
+// Points an interrupt vector (INT 21h 25h) at a handler of the start-up, in the code segment.
+void setVector(std::uint8_t number, void (*handler)()) {
+  std::uint16_t code;
+  asm volatile("mov %%cs, %0" : "=r"(code));
+  const auto offset = static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(handler));
+  asm volatile("push %%ds\n\tmov %[code], %%ds\n\tint $0x21\n\tpop %%ds"
+               :
+               : "a"(static_cast<std::uint16_t>(0x2500 | number)), "d"(offset), [code] "r"(code)
+               : "memory");
+}
+
+}  // namespace
+
+// Ctrl-C and Ctrl-Break call this (from INT 23h) before DOS ends the program.
+extern "C" void __dos_give_back() { giveBack(); }
+
+// DOS is never stopped and continued, and its screen never changes size under the program.
+void setTerminalActions(Restorer which, SignalAction giveBackAction, SignalAction) {
+  gGiveBack[static_cast<unsigned>(which)] = giveBackAction;
+}
+
+void giveBackTerminal() { giveBack(); }
+
+void setResizeAction(SignalAction) {}
+
+// A critical error fails the call instead of asking "Abort, Retry, Fail?", and Ctrl-C gives the
+// terminal back. DOS itself puts both vectors back when the program ends.
+void setProcessSignalPolicy() {
+  setVector(0x24, __dos_critical_error);
+  setVector(0x23, __dos_control_c);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,88 @@
+#include "platform/terminal_device.h"
+
+#include "platform/dos/dos_calls.h"
+#include "platform/signals.h"
+
+namespace kestrel {
+namespace {
+
+// The cursor as the program found it, for the way out (Ctrl-C included).
+std::uint16_t gCursorShape = 0;
+std::uint8_t gPage = 0;
+bool gCursorHidden = false;
+
+void showCursorAgain() {
+  if (!gCursorHidden) return;
+  gCursorHidden = false;
+  dos::int10({.ax = 0x0100, .cx = gCursorShape});
+}
+
+// The PC's text screen: video memory at B800:0000 (B000:0000 on a monochrome adapter, mode 7), a
+// word a cell, the character in its low byte and the attribute in its high one, on the display page
+// in use; its size from the BIOS data area, so that a screen of 43 or 50 rows shows the picture at
+// its top left.
+class VideoMemory final : public CellScreen {
+ public:
+  VideoMemory() {
+    const dos::Registers mode = dos::int10({.ax = 0x0F00});
+    segment_ = (mode.ax & 0x7F) == 7 ? 0xB000 : 0xB800;
+    gPage = static_cast<std::uint8_t>(mode.bx >> 8);
+    gCursorShape = dos::int10({.ax = 0x0300, .bx = static_cast<std::uint16_t>(gPage << 8)}).cx;
+    setTerminalActions(Restorer::screen, showCursorAgain, nullptr);
+  }
+  ~VideoMemory() override {
+    showCursorAgain();
+    setTerminalActions(Restorer::screen, nullptr, nullptr);
+  }
+
+  CellWindow window() override {
+    const int columns = dos::peekWord(0x40, 0x4A);
+    const int lastRow = dos::peekByte(0x40, 0x84);  // EGA and later; 0 before them
+    const int rows = lastRow >= 24 ? lastRow + 1 : 25;
+    return {rows, columns > 0 ? columns : 80, 0, 0};
+  }
+
+  void writeCells(CellArea area, std::span<const Cell> cells) override {
+    const std::uint16_t pageStart = dos::peekWord(0x40, 0x4E);
+    const int columns = window().columns;
+    std::size_t next = 0;
+    for (int row = area.top; row <= area.bottom; ++row) {
+      for (int column = area.left; column <= area.right; ++column) {
+        const Cell& cell = cells[next++];
+        const auto at = static_cast<std::uint16_t>(pageStart + ((row - 1) * columns + (column - 1)) * 2);
+        dos::pokeWord(segment_, at, static_cast<std::uint16_t>(cell.character | cell.attribute << 8));
+      }
+    }
+  }
+
+  void placeCursor(int row, int column) override {
+    dos::int10({.ax = 0x0200, .bx = static_cast<std::uint16_t>(gPage << 8),
+                .dx = static_cast<std::uint16_t>((row - 1) << 8 | (column - 1))});
+  }
+
+  void showCursor(bool visible) override {
+    if (visible) {
+      showCursorAgain();
+      return;
+    }
+    gCursorHidden = true;
+    dos::int10({.ax = 0x0100, .cx = 0x2000});  // start line bit 5: no cursor
+  }
+
+  // The BIOS's teletype output sounds the bell for 07 and moves nothing.
+  void bell() override { dos::int10({.ax = 0x0E07, .bx = static_cast<std::uint16_t>(gPage << 8)}); }
+
+ private:
+  std::uint16_t segment_ = 0xB800;
+};
+
+}  // namespace
+
+// Video memory is always there, whether standard output is redirected or not.
+ScreenDevice openScreenDevice(bool) {
+  ScreenDevice device;
+  device.cells = std::make_unique<VideoMemory>();
+  return device;
+}
+
+}  // namespace kestrel
