@@ -3,7 +3,8 @@
 # the suite (default), the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (asan), a
 # bounded fuzz run (fuzz; FUZZ_SECONDS, 60 by default), the unit suite of the Windows programs under
 # Wine (windows, windows32) and of the Raspberry Pi programs under qemu-user (arm64, armhf), the
-# Windows programs' whole runs under Wine (wine); then the packages (scripts/package.sh) and their
+# Windows programs' whole runs under Wine (wine), the DOS program (dos) and its whole runs in DOSBox
+# (dosbox); then the packages (scripts/package.sh) and their
 # tests (packages): the Raspberry Pi programs' whole runs, the installed Debian package and its
 # manual page, the Windows zip.
 set -euo pipefail
@@ -11,13 +12,14 @@ cd "$(dirname "$0")/.."
 # tmux paints a real terminal for the screen tests, and strace stalls a read for them; clang and its
 # libFuzzer build the fuzz target.
 # MinGW-w64 cross-builds the Windows programs and Wine runs them, the 32-bit one with Wine's 32-bit
-# part; Debian's ARM cross compilers build the Raspberry Pi programs and qemu-user runs them.
+# part; Debian's ARM cross compilers build the Raspberry Pi programs and qemu-user runs them; Debian's
+# own g++ builds the DOS program, and DOSBox runs it headless.
 bash scripts/install-deps.sh tmux strace pkill:procps setpriv:util-linux clang++:clang \
   '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev' \
   x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 i686-w64-mingw32-g++:g++-mingw-w64-i686 \
   '/usr/x86_64-w64-mingw32/include/windows.h:mingw-w64' /usr/lib/wine/wine64:wine64 /usr/lib/wine/wine:wine32:i386 \
   aarch64-linux-gnu-g++:g++-aarch64-linux-gnu arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf \
-  qemu-aarch64-static:qemu-user-static /usr/src/googletest/CMakeLists.txt:googletest
+  qemu-aarch64-static:qemu-user-static /usr/src/googletest/CMakeLists.txt:googletest dosbox
 
 echo "=== test suite"
 cmake --workflow --preset default
@@ -44,6 +46,10 @@ done
 
 echo "=== the Windows programs' whole runs under Wine"
 cmake --workflow --preset wine
+
+echo "=== KESTREL.EXE for DOS, and its whole runs in DOSBox"
+cmake --workflow --preset dos
+cmake --workflow --preset dosbox
 
 echo "=== the packages: Debian packages for amd64, arm64 and armhf, the Windows zip"
 bash scripts/package.sh

@@ -34,6 +34,35 @@ bool isDevice(FileHandle file) {
   return !info.carry && (info.dx & 0x80) != 0;
 }
 
+// The drive a name is on, 1 for A: and so on; the current drive when it names none.
+std::uint16_t driveOf(const std::string& name) {
+  if (name.size() >= 2 && name[1] == ':') {
+    const char letter = name[0] >= 'a' && name[0] <= 'z' ? static_cast<char>(name[0] - 'a' + 'A') : name[0];
+    return static_cast<std::uint16_t>(letter - 'A' + 1);
+  }
+  return static_cast<std::uint16_t>((dos::int21({.ax = 0x1900}).ax & 0xFF) + 1);
+}
+
+// An open that finds no path may have found no drive: IOCTL 4409h answers "invalid drive" for a
+// drive that does not exist, without touching a medium. And a CD-ROM drive (MSCDEX's drive check)
+// refuses writes as a write-protected medium, however DOS words the refusal (DOSBox says "file not
+// found", MSCDEX "access denied").
+CallResult openFailure(const Registers& r, const std::string& name, bool writing) {
+  const CallResult failed = failure(r);
+  const bool refused = failed.error == ErrorClass::missingFile || failed.error == ErrorClass::missingPath ||
+                       failed.error == ErrorClass::accessRefused;
+  if (!refused) return failed;
+  const std::uint16_t drive = driveOf(name);
+  if (failed.error == ErrorClass::missingPath && dos::int21({.ax = 0x4409, .bx = drive}).carry) {
+    return {0, ErrorClass::noDevice};
+  }
+  if (writing) {
+    const Registers cdrom = dos::call<0x2F>({.ax = 0x150B, .bx = 0, .cx = static_cast<std::uint16_t>(drive - 1)});
+    if (cdrom.bx == 0xADAD && cdrom.ax != 0) return {0, ErrorClass::writeProtected};
+  }
+  return failed;
+}
+
 Registers seek(FileHandle file, std::uint8_t from, std::uint32_t offset) {
   return dos::int21({.ax = static_cast<std::uint16_t>(0x4200 | from), .bx = handleOf(file),
                      .cx = static_cast<std::uint16_t>(offset >> 16), .dx = static_cast<std::uint16_t>(offset)});
@@ -57,14 +86,14 @@ class DosCalls final : public SystemCalls {
         // An existing file as it stands; a missing one created (3Ch would empty an existing one).
         const Registers opened = dos::int21({.ax = 0x3D01, .dx = path});
         if (!opened.carry) return {opened.ax, ErrorClass::none};
-        if (opened.ax != 0x02) return failure(opened);
+        if (opened.ax != 0x02) return openFailure(opened, name, true);
         const Registers created = dos::int21({.ax = 0x3C00, .cx = 0, .dx = path});
-        if (created.carry) return failure(created);
+        if (created.carry) return openFailure(created, name, true);
         return {created.ax, ErrorClass::none};
       }
     }
     const Registers opened = dos::int21({.ax = static_cast<std::uint16_t>(0x3D00 | access), .dx = path});
-    if (opened.carry) return failure(opened);
+    if (opened.carry) return openFailure(opened, name, access != 0);
     return {opened.ax, ErrorClass::none};
   }
 

@@ -1,0 +1,25 @@
+// DOSBox, headless, as the DOS program's tests run it: host folders mounted as drives, one batch
+// file run, and DOSBox ended. Its shell cannot redirect standard error, and IF ERRORLEVEL cannot
+// write a file only when it holds, so the batch files below take exit statuses with GOTO.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kestrel::testing {
+
+struct DosDrive {
+  char letter;
+  std::string folder;  // the host folder itself is mounted, so its long name does not matter
+  bool cdrom = false;  // read-only, as a CD-ROM
+};
+
+// Runs `batch` (DOS lines, without line ends) from drive C: with the drives mounted; true when
+// DOSBox ran and ended by itself. `cpu` is DOSBox's cputype: auto, or 386 for a plain 386.
+bool runDosBox(const std::vector<DosDrive>& drives, const std::vector<std::string>& batch,
+               const std::string& cpu = "auto");
+
+// Batch lines that run `command` and write its exit status (0 to 255) as text to `statusFile`.
+std::vector<std::string> withStatus(const std::string& command, const std::string& statusFile);
+
+}  // namespace kestrel::testing
