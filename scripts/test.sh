@@ -50,6 +50,8 @@ cmake --workflow --preset wine
 echo "=== KESTREL.EXE for DOS, and its whole runs in DOSBox"
 cmake --workflow --preset dos
 cmake --workflow --preset dosbox
+echo "=== the same in DOSBox emulating a plain 386"
+KESTREL_DOSBOX_CPU=386 ctest --preset dosbox
 
 echo "=== the packages: Debian packages for amd64, arm64 and armhf, the Windows zip"
 bash scripts/package.sh

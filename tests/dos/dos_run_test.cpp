@@ -1,11 +1,18 @@
 // Whole runs of the DOS program in DOSBox, beside the same runs of the program for this machine: the
 // same control file, the same standard output, byte for byte, and the same exit status; and the DOS
 // program's own failures: a missing drive, a read-only drive.
+#include <array>
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "console/cell_display.h"
+#include "console/terminal_console.h"
+#include "conversion/conversion_run.h"
 #include "dos/dosbox.h"
+#include "platform/keyboard.h"
+#include "scripted_calls.h"
 #include "test_support.h"
 
 namespace kestrel {
@@ -160,6 +167,153 @@ TEST_F(DosProgram, ReadOnlyDriveRefusesTheControlFile) {
   EXPECT_NE(dos.output.find("\r\nPermission denied in module KESTREL  at address 0007:0001\r\n"), std::string::npos)
       << dos.output;
   EXPECT_FALSE(exists(cdrom.prefix() + "FLSEARCH.CTL"));
+}
+
+// The interpreter is the program COMSPEC names, started with the tail " /C DEL TEMP$$$$"; the stand-in
+// records it (and deletes nothing, so the scratch file stays).
+TEST_F(DosProgram, InterpreterGetsTheDeleteCommandAsItsTail) {
+  makeBoard(areas(1));
+  std::filesystem::copy_file(std::filesystem::path(KESTREL_DOS_PROGRAM).parent_path() / "TAILREC.EXE",
+                             drive_.prefix() + "TAILREC.EXE");
+  const DosResult dos = runDos({"SET RA=C:\\BOARD\\", "SET COMSPEC=C:\\TAILREC.EXE"});
+  EXPECT_EQ(dos.exitStatus, 0);
+  EXPECT_EQ(readFile(drive_.prefix() + "TAIL.TXT"), " /C DEL TEMP$$$$");
+  EXPECT_TRUE(dos.scratchLeft);
+}
+
+// Without COMSPEC the interpreter is \COMMAND.COM on the current drive; where there is none, the run
+// reports that it cannot start it.
+TEST_F(DosProgram, WithoutComspecTheFallbackIsCommandComOfTheCurrentDrive) {
+  makeBoard(areas(1));
+  const DosResult dos = runDos({"SET RA=C:\\BOARD\\", "SET COMSPEC="});
+  EXPECT_EQ(dos.exitStatus, 1);
+  EXPECT_NE(dos.output.find("Conversion complete...\r\n\r\nIllegal function call in module KESTREL  at address "
+                            "000D:0001\r\n"),
+            std::string::npos)
+      << dos.output;
+}
+
+// The screen as the run must leave it: the same run here, painted by the cell display on an 80 x 25
+// grid of cells, as the DOS program paints video memory.
+class GridScreen final : public CellScreen {
+ public:
+  CellWindow window() override { return {25, 80, 0, 0}; }
+  void writeCells(CellArea area, std::span<const Cell> cells) override {
+    std::size_t next = 0;
+    for (int row = area.top; row <= area.bottom; ++row) {
+      for (int column = area.left; column <= area.right; ++column) {
+        bytes[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2)] = static_cast<char>(cells[next].character);
+        bytes[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2 + 1)] = static_cast<char>(cells[next].attribute);
+        ++next;
+      }
+    }
+  }
+  void placeCursor(int row, int column) override { cursor = (row - 1) << 8 | (column - 1); }
+  void showCursor(bool) override {}
+  void bell() override {}
+
+  std::string bytes = std::string(4000, '\0');
+  int cursor = 0;
+};
+
+class AnsweringKeyboard final : public Keyboard {
+ public:
+  explicit AnsweringKeyboard(bool waits) : waits_(waits) {}
+  bool canAwaitKey() override { return waits_; }
+  void awaitKey(const std::function<void()>&) override {}
+
+ private:
+  bool waits_;
+};
+
+struct Picture {
+  std::string screen;  // 4,000 bytes: character and attribute of each cell, row by row
+  int cursor = 0;      // row << 8 | column, from 0
+  int exitStatus = -1;
+};
+
+// The run in `directory` (its current directory) with RA set to `ra`, or unset when empty.
+Picture expectedPicture(const std::string& directory, const std::string& ra, bool keyWait) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(directory);
+  GridScreen grid;
+  Picture picture;
+  {
+    CellDisplay display(grid);
+    std::array<char, 4096> text;
+    TerminalConsole console(display, nullptr, text);
+    testing::ScriptedCalls calls;
+    if (!ra.empty()) calls.setEnvironment("RA", ra);
+    AnsweringKeyboard keyboard(keyWait);
+    picture.exitStatus = ConversionRun(console, calls, keyboard).run();
+  }
+  std::filesystem::current_path(previous);
+  picture.screen = grid.bytes;
+  picture.cursor = grid.cursor;
+  return picture;
+}
+
+class DosPicture : public DosProgram {
+ protected:
+  // SCREEN.EXE starts KESTREL.EXE on the console (pressing a key for the key wait when asked) and
+  // writes what the screen holds.
+  Picture runOnScreen(const std::vector<std::string>& setup, bool pressKey) {
+    std::filesystem::copy_file(KESTREL_DOS_PROGRAM, drive_.prefix() + "KESTREL.EXE");
+    std::filesystem::copy_file(std::filesystem::path(KESTREL_DOS_PROGRAM).parent_path() / "SCREEN.EXE",
+                               drive_.prefix() + "SCREEN.EXE");
+    std::vector<std::string> batch = setup;
+    batch.push_back(pressKey ? "SCREEN.EXE key" : "SCREEN.EXE");
+    EXPECT_TRUE(testing::runDosBox(drives_, batch)) << "DOSBox did not end by itself";
+    Picture picture;
+    if (!exists(drive_.prefix() + "SCREEN.BIN")) {
+      ADD_FAILURE() << "no screen was written";
+      return picture;
+    }
+    picture.screen = readFile(drive_.prefix() + "SCREEN.BIN");
+    const std::string cursor = readFile(drive_.prefix() + "CURSOR.TXT");  // shape before, shape after, position
+    EXPECT_EQ(cursor.substr(0, 4), cursor.substr(5, 4)) << "the cursor's shape was not given back: " << cursor;
+    picture.cursor = std::stoi(cursor.substr(10, 4), nullptr, 16);
+    picture.exitStatus = std::stoi(readFile(drive_.prefix() + "STATUS.TXT"), nullptr, 16);
+    return picture;
+  }
+};
+
+// Row by row, so that a difference names its row.
+void expectSamePicture(const Picture& dos, const Picture& expected) {
+  ASSERT_EQ(dos.screen.size(), 4000u);
+  for (int row = 0; row < 25; ++row) {
+    std::string shown, wanted;
+    for (int column = 0; column < 80; ++column) {
+      shown += dos.screen.substr(static_cast<std::size_t>((row * 80 + column) * 2), 2);
+      wanted += expected.screen.substr(static_cast<std::size_t>((row * 80 + column) * 2), 2);
+    }
+    EXPECT_EQ(shown, wanted) << "row " << row + 1;
+  }
+  EXPECT_EQ(dos.cursor, expected.cursor);
+  EXPECT_EQ(dos.exitStatus, expected.exitStatus);
+}
+
+TEST_F(DosPicture, ConversionPaintsTheExactPicture) {
+  std::string board = areas(3) + areaRecord("Every \x01\x07\x09\x1b\xb0\xdb\xff byte", "C:\\\x0c\x1c\\", -1);
+  makeBoard(board);
+  const Picture dos = runOnScreen({"SET RA=C:\\BOARD\\"}, false);
+  TempDir here;
+  std::filesystem::create_directory(here.prefix() + "BOARD");
+  writeFile(here.prefix() + "BOARD/FILES.RA", board);
+  expectSamePicture(dos, expectedPicture(here.path(), here.prefix() + "BOARD/", false));
+}
+
+TEST_F(DosPicture, AdviceScreen) {
+  const Picture dos = runOnScreen({"SET RA="}, false);
+  TempDir here;
+  expectSamePicture(dos, expectedPicture(here.path(), "", false));
+}
+
+// The failure report waits for a key, which SCREEN.EXE presses a second later.
+TEST_F(DosPicture, FailureReportWaitsForTheKey) {
+  const Picture dos = runOnScreen({"SET RA=C:\\MISSING\\"}, true);
+  TempDir here;
+  expectSamePicture(dos, expectedPicture(here.path(), here.prefix() + "MISSING/", true));
 }
 
 struct ArgumentCase {

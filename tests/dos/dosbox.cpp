@@ -6,8 +6,10 @@
 
 namespace kestrel::testing {
 
-bool runDosBox(const std::vector<DosDrive>& drives, const std::vector<std::string>& batch, const std::string& cpu) {
+bool runDosBox(const std::vector<DosDrive>& drives, const std::vector<std::string>& batch) {
   TempDir home;
+  const char* chosen = std::getenv("KESTREL_DOSBOX_CPU");
+  const std::string cpu = chosen != nullptr && *chosen != '\0' ? chosen : "auto";
   std::string lines;
   for (const std::string& line : batch) lines += line + "\r\n";
   std::string c;

@@ -17,10 +17,12 @@ struct Registers {
   bool carry = false;
 };
 
+// DS, ES and EBP are kept: INT 21h 59h destroys DS and ES, some BIOSes BP, and the compiler's own
+// string instructions take ES to be DS.
 template <int Interrupt>
 inline Registers call(Registers r) {
   std::uint8_t carry = 0;
-  asm volatile("int %[number]\n\tsetc %[carry]"
+  asm volatile("pushl %%ebp\n\tpush %%ds\n\tpush %%es\n\tint %[number]\n\tpop %%es\n\tpop %%ds\n\tpopl %%ebp\n\tsetc %[carry]"
                : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di), [carry] "=qm"(carry)
                : [number] "i"(Interrupt)
                : "memory", "cc");
@@ -55,6 +57,17 @@ inline void pokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t 
                :
                : [segment] "r"(segment), [offset] "r"(static_cast<std::uint32_t>(offset)), [value] "r"(value)
                : "memory");
+}
+
+// Interrupt vector `number` (INT 21h 35h, which answers in ES:BX) as segment << 16 | offset.
+inline std::uint32_t vector(std::uint8_t number) {
+  std::uint16_t segment;
+  std::uint16_t offset;
+  asm volatile("push %%es\n\tint $0x21\n\tmov %%es, %[segment]\n\tpop %%es"
+               : [segment] "=r"(segment), "=b"(offset)
+               : "a"(static_cast<std::uint16_t>(0x3500 | number))
+               : "memory");
+  return static_cast<std::uint32_t>(segment) << 16 | offset;
 }
 
 // The program's PSP and data segments, set by the start-up.

@@ -1,0 +1,111 @@
+// SCREEN.EXE, a DOS test program: starts KESTREL.EXE from the current directory with this program's
+// own command tail, and then writes what the screen holds, for the tests to compare: SCREEN.BIN (the
+// 4,000 bytes of the 80 x 25 cells of page 0, character and attribute), CURSOR.TXT (the cursor's
+// shape before and after, and its row and column after, in hexadecimal) and STATUS.TXT (the exit
+// code). With "key" as its first word it presses Enter a second after the start, for the failure
+// report's key wait.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/dos/dos_calls.h"
+
+extern "C" std::uint32_t __dos_exec(const char* name, const void* parameters);
+extern "C" void __key_later_hook();
+extern "C" std::uint16_t __key_later_ticks;
+extern "C" std::uint32_t __key_later_previous;
+extern "C" void __dos_give_back() {}
+
+namespace {
+
+using kestrel::dos::Registers;
+namespace dos = kestrel::dos;
+
+std::uint16_t offsetOf(const void* pointer) { return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer)); }
+
+void writeFile(const char* name, const void* bytes, std::uint16_t size) {
+  const Registers created = dos::int21({.ax = 0x3C00, .cx = 0, .dx = offsetOf(name)});
+  if (created.carry) return;
+  dos::int21({.ax = 0x4000, .bx = created.ax, .cx = size, .dx = offsetOf(bytes)});
+  dos::int21({.ax = 0x3E00, .bx = created.ax});
+}
+
+void appendHex(char*& out, std::uint16_t value) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4) *out++ = kDigits[(value >> shift) & 0xF];
+  *out++ = ' ';
+}
+
+// Sets the code segment's CS-relative words of the hook.
+void setCodeWord(std::uint16_t* word, std::uint16_t value) {
+  std::uint16_t code;
+  asm volatile("mov %%cs, %0" : "=r"(code));
+  dos::pokeWord(code, offsetOf(word), value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char tail[128];
+  const std::uint8_t length = dos::peekByte(dos::__dos_psp, 0x80);
+  std::uint8_t from = 0;
+  const bool pressKey = argc > 1 && std::string_view(argv[1]) == "key";
+  if (pressKey) from = 4;  // " key"
+  std::uint8_t used = 0;
+  for (std::uint8_t at = from; at < length; ++at) tail[1 + used++] = static_cast<char>(dos::peekByte(dos::__dos_psp, 0x81 + at));
+  tail[0] = static_cast<char>(used);
+  tail[1 + used] = '\r';
+
+  const std::uint16_t shapeBefore = dos::int10({.ax = 0x0300, .bx = 0}).cx;
+  std::uint16_t code;
+  asm volatile("mov %%cs, %0" : "=r"(code));
+  std::uint16_t previousOffset = 0;
+  std::uint16_t previousSegment = 0;
+  if (pressKey) {
+    const std::uint32_t previous = dos::vector(0x1C);
+    previousOffset = static_cast<std::uint16_t>(previous);
+    previousSegment = static_cast<std::uint16_t>(previous >> 16);
+    dos::pokeWord(code, offsetOf(&__key_later_previous), previousOffset);
+    dos::pokeWord(code, static_cast<std::uint16_t>(offsetOf(&__key_later_previous) + 2), previousSegment);
+    setCodeWord(&__key_later_ticks, 18);
+    asm volatile("push %%ds\n\tmov %[code], %%ds\n\tint $0x21\n\tpop %%ds"
+                 :
+                 : "a"(0x251C), "d"(offsetOf(reinterpret_cast<const void*>(__key_later_hook))), [code] "r"(code)
+                 : "memory");
+  }
+  struct [[gnu::packed]] {
+    std::uint16_t environment = 0;
+    std::uint16_t tailOffset, tailSegment, fcb1Offset, fcb1Segment, fcb2Offset, fcb2Segment;
+  } parameters;
+  parameters.tailOffset = offsetOf(tail);
+  parameters.tailSegment = dos::dataSegment();
+  parameters.fcb1Offset = 0x5C;
+  parameters.fcb1Segment = dos::__dos_psp;
+  parameters.fcb2Offset = 0x6C;
+  parameters.fcb2Segment = dos::__dos_psp;
+  const std::uint32_t started = __dos_exec("KESTREL.EXE", &parameters);
+  if (pressKey) {
+    asm volatile("push %%ds\n\tmov %[segment], %%ds\n\tint $0x21\n\tpop %%ds"
+                 :
+                 : "a"(0x251C), "d"(previousOffset), [segment] "r"(previousSegment)
+                 : "memory");
+  }
+  const std::uint16_t status = (started & 0x10000u) != 0 ? 0xFFFF : dos::int21({.ax = 0x4D00}).ax & 0xFF;
+  static std::uint8_t screen[4000];
+  for (std::uint16_t at = 0; at < 4000; at += 2) {
+    const std::uint16_t cell = dos::peekWord(0xB800, at);
+    screen[at] = static_cast<std::uint8_t>(cell);
+    screen[at + 1] = static_cast<std::uint8_t>(cell >> 8);
+  }
+  writeFile("SCREEN.BIN", screen, sizeof screen);
+  const Registers cursor = dos::int10({.ax = 0x0300, .bx = 0});
+  char text[32];
+  char* out = text;
+  appendHex(out, shapeBefore);
+  appendHex(out, cursor.cx);
+  appendHex(out, cursor.dx);
+  writeFile("CURSOR.TXT", text, static_cast<std::uint16_t>(out - text));
+  out = text;
+  appendHex(out, status);
+  writeFile("STATUS.TXT", text, static_cast<std::uint16_t>(out - text));
+  return 0;
+}
