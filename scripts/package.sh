@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes KESTREL's packages into dist/, each with a package workflow of CMakePresets.json (configure,
 # build, cpack): the Debian packages for PCs (amd64) and Raspberry Pis (arm64, armhf), each checked
-# with lintian, and the Windows zip, which takes the 32-bit program from its own build and the example
-# board from the PC build. Installs the cross compilers, qemu-user and lintian when they are missing.
+# with lintian, and the Windows zip, which takes the 32-bit program from its own build, the DOS
+# program from the DOS build and the example board from the PC build. Installs the cross compilers, qemu-user and lintian when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh aarch64-linux-gnu-g++:g++-aarch64-linux-gnu arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf \
@@ -22,9 +22,10 @@ echo "=== lintian"
 # Errors fail the packaging; a warning left would be printed here and explained in the README.
 lintian --fail-on error dist/*.deb 2>&1 | { grep -v "running with root privileges" || true; }
 
-echo "=== the Windows zip"
+echo "=== the Windows zip, with the DOS program"
 cmake --preset windows32
 cmake --build --preset windows32 --target kestrel
+cmake --workflow --preset dos
 cmake --workflow --preset windows-package
 cp build/windows/kestrel-*-windows.zip dist/
 ls -l dist
