@@ -184,7 +184,7 @@ const char* expectedMessage(const ErrorCase& c, Step step) {
 
 std::ostream& operator<<(std::ostream& out, const ErrorCase& c) { return out << c.name; }
 
-class FaultInjection : public ::testing::TestWithParam<std::tuple<const char*, ErrorCase>> {};
+class FaultInjection : public ::testing::TestWithParam<std::tuple<std::string, ErrorCase>> {};
 
 TEST_P(FaultInjection, EveryFailingCallEndsInTheExactReport) {
   const std::string comspec = std::get<0>(GetParam());
@@ -255,7 +255,7 @@ constexpr const char* kIllegalFunctionCall = "Illegal function call";
 INSTANTIATE_TEST_SUITE_P(
     Errors, FaultInjection,
     ::testing::Combine(
-        ::testing::Values("", "/bin/true"),
+        ::testing::Values(std::string(), std::string("/bin/true")),
         ::testing::Values(
             // name, class: record open, create, control file open, read or close, write, interpreter
             ErrorCase{"MissingFile", ErrorClass::missingFile, kPathNotFound, kPathNotFound, kPathNotFound,
