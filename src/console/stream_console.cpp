@@ -18,11 +18,7 @@ void StreamConsole::append(std::string_view text) {
   used_ += text.size();
 }
 
-void StreamConsole::appendText(std::string_view text) {
-  if (bytes_ == Bytes::asTheyAre) {
-    append(text);
-    return;
-  }
+void StreamConsole::appendGlyphs(std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x20 && byte < 0x7F) {
@@ -37,10 +33,16 @@ void StreamConsole::appendText(std::string_view text) {
   }
 }
 
-void StreamConsole::write(std::string_view text) { appendText(text); }
+void StreamConsole::write(std::string_view text) {
+  if (bytes_ == Bytes::asTheyAre) {
+    append(text);
+  } else {
+    appendGlyphs(text);
+  }
+}
 
 void StreamConsole::writeLine(std::string_view text) {
-  appendText(text);
+  write(text);
   append("\r\n");
 }
 

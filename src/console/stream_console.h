@@ -39,8 +39,8 @@ class StreamConsole : public TextConsole {
 
  private:
   void append(std::string_view text);
-  // `text` in the form bytes_ asks for.
-  void appendText(std::string_view text);
+  // `text` with the bytes outside printable ASCII as their glyphs.
+  void appendGlyphs(std::string_view text);
 
   ByteSink& output_;
   std::span<char> buffer_;  // the text not yet sent: its first used_ bytes
