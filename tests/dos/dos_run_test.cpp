@@ -197,7 +197,8 @@ TEST_F(DosProgram, WithoutComspecTheFallbackIsCommandComOfTheCurrentDrive) {
 // grid of cells, as the DOS program paints video memory.
 class GridScreen final : public CellScreen {
  public:
-  CellWindow window() override { return {25, 80, 0, 0}; }
+  explicit GridScreen(int rows) : rows_(rows), bytes(static_cast<std::size_t>(rows * 160), '\0') {}
+  CellWindow window() override { return {rows_, 80, 0, 0}; }
   void writeCells(CellArea area, std::span<const Cell> cells) override {
     std::size_t next = 0;
     for (int row = area.top; row <= area.bottom; ++row) {
@@ -212,7 +213,11 @@ class GridScreen final : public CellScreen {
   void showCursor(bool) override {}
   void bell() override {}
 
-  std::string bytes = std::string(4000, '\0');
+ private:
+  int rows_;
+
+ public:
+  std::string bytes;
   int cursor = 0;
 };
 
@@ -227,16 +232,16 @@ class AnsweringKeyboard final : public Keyboard {
 };
 
 struct Picture {
-  std::string screen;  // 4,000 bytes: character and attribute of each cell, row by row
+  std::string screen;  // character and attribute of each cell, 80 a row
   int cursor = 0;      // row << 8 | column, from 0
   int exitStatus = -1;
 };
 
 // The run in `directory` (its current directory) with RA set to `ra`, or unset when empty.
-Picture expectedPicture(const std::string& directory, const std::string& ra, bool keyWait) {
+Picture expectedPicture(const std::string& directory, const std::string& ra, bool keyWait, int rows = 25) {
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(directory);
-  GridScreen grid;
+  GridScreen grid(rows);
   Picture picture;
   {
     CellDisplay display(grid);
@@ -255,15 +260,16 @@ Picture expectedPicture(const std::string& directory, const std::string& ra, boo
 
 class DosPicture : public DosProgram {
  protected:
-  // SCREEN.EXE starts KESTREL.EXE on the console (pressing a key for the key wait when asked) and
-  // writes what the screen holds.
-  Picture runOnScreen(const std::vector<std::string>& setup, bool pressKey) {
+  // SCREEN.EXE starts KESTREL.EXE on the console (`words` first: "key" to press a key for the key
+  // wait, "rows50" for a screen of 50 rows) and writes what the screen holds.
+  Picture runOnScreen(const std::vector<std::string>& setup, const std::string& words = "",
+                      const std::string& machine = "svga_s3") {
     std::filesystem::copy_file(KESTREL_DOS_PROGRAM, drive_.prefix() + "KESTREL.EXE");
     std::filesystem::copy_file(std::filesystem::path(KESTREL_DOS_PROGRAM).parent_path() / "SCREEN.EXE",
                                drive_.prefix() + "SCREEN.EXE");
     std::vector<std::string> batch = setup;
-    batch.push_back(pressKey ? "SCREEN.EXE key" : "SCREEN.EXE");
-    EXPECT_TRUE(testing::runDosBox(drives_, batch)) << "DOSBox did not end by itself";
+    batch.push_back("SCREEN.EXE " + words);
+    EXPECT_TRUE(testing::runDosBox(drives_, batch, machine)) << "DOSBox did not end by itself";
     Picture picture;
     if (!exists(drive_.prefix() + "SCREEN.BIN")) {
       ADD_FAILURE() << "no screen was written";
@@ -280,8 +286,8 @@ class DosPicture : public DosProgram {
 
 // Row by row, so that a difference names its row.
 void expectSamePicture(const Picture& dos, const Picture& expected) {
-  ASSERT_EQ(dos.screen.size(), 4000u);
-  for (int row = 0; row < 25; ++row) {
+  ASSERT_EQ(dos.screen.size(), expected.screen.size());
+  for (int row = 0; row < static_cast<int>(expected.screen.size() / 160); ++row) {
     std::string shown, wanted;
     for (int column = 0; column < 80; ++column) {
       shown += dos.screen.substr(static_cast<std::size_t>((row * 80 + column) * 2), 2);
@@ -296,22 +302,42 @@ void expectSamePicture(const Picture& dos, const Picture& expected) {
 TEST_F(DosPicture, ConversionPaintsTheExactPicture) {
   std::string board = areas(3) + areaRecord("Every \x01\x07\x09\x1b\xb0\xdb\xff byte", "C:\\\x0c\x1c\\", -1);
   makeBoard(board);
-  const Picture dos = runOnScreen({"SET RA=C:\\BOARD\\"}, false);
+  const Picture dos = runOnScreen({"SET RA=C:\\BOARD\\"});
   TempDir here;
   std::filesystem::create_directory(here.prefix() + "BOARD");
   writeFile(here.prefix() + "BOARD/FILES.RA", board);
   expectSamePicture(dos, expectedPicture(here.path(), here.prefix() + "BOARD/", false));
 }
 
+// On a screen of 50 rows the picture stands at the top left, and the clear blanks the rest.
+TEST_F(DosPicture, FiftyRowScreenShowsThePictureAtItsTopLeft) {
+  makeBoard(areas(3));
+  const Picture dos = runOnScreen({"SET RA=C:\\BOARD\\"}, "rows50");
+  TempDir here;
+  std::filesystem::create_directory(here.prefix() + "BOARD");
+  writeFile(here.prefix() + "BOARD/FILES.RA", areas(3));
+  expectSamePicture(dos, expectedPicture(here.path(), here.prefix() + "BOARD/", false, 50));
+}
+
+// A monochrome adapter (text mode 7) has its video memory at B000:0000.
+TEST_F(DosPicture, MonochromeAdapterGetsThePictureToo) {
+  makeBoard(areas(3));
+  const Picture dos = runOnScreen({"SET RA=C:\\BOARD\\"}, "", "hercules");
+  TempDir here;
+  std::filesystem::create_directory(here.prefix() + "BOARD");
+  writeFile(here.prefix() + "BOARD/FILES.RA", areas(3));
+  expectSamePicture(dos, expectedPicture(here.path(), here.prefix() + "BOARD/", false));
+}
+
 TEST_F(DosPicture, AdviceScreen) {
-  const Picture dos = runOnScreen({"SET RA="}, false);
+  const Picture dos = runOnScreen({"SET RA="});
   TempDir here;
   expectSamePicture(dos, expectedPicture(here.path(), "", false));
 }
 
 // The failure report waits for a key, which SCREEN.EXE presses a second later.
 TEST_F(DosPicture, FailureReportWaitsForTheKey) {
-  const Picture dos = runOnScreen({"SET RA=C:\\MISSING\\"}, true);
+  const Picture dos = runOnScreen({"SET RA=C:\\MISSING\\"}, "key");
   TempDir here;
   expectSamePicture(dos, expectedPicture(here.path(), here.prefix() + "MISSING/", true));
 }

@@ -6,7 +6,7 @@
 
 namespace kestrel::testing {
 
-bool runDosBox(const std::vector<DosDrive>& drives, const std::vector<std::string>& batch) {
+bool runDosBox(const std::vector<DosDrive>& drives, const std::vector<std::string>& batch, const std::string& machine) {
   TempDir home;
   const char* chosen = std::getenv("KESTREL_DOSBOX_CPU");
   const std::string cpu = chosen != nullptr && *chosen != '\0' ? chosen : "auto";
@@ -19,7 +19,7 @@ bool runDosBox(const std::vector<DosDrive>& drives, const std::vector<std::strin
   writeFile(c + "/RUN.BAT", "@ECHO OFF\r\n" + lines);
   std::string config =
       "[sdl]\noutput=surface\n"
-      "[dosbox]\nmachine=svga_s3\nmemsize=4\n"
+      "[dosbox]\nmachine=" + machine + "\nmemsize=4\n"
       "[cpu]\ncore=normal\ncputype=" + cpu + "\ncycles=max\n"
       "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
       "[autoexec]\n";

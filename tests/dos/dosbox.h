@@ -17,7 +17,9 @@ struct DosDrive {
 // Runs `batch` (DOS lines, without line ends) from drive C: with the drives mounted; true when
 // DOSBox ran and ended by itself. DOSBox emulates the processor KESTREL_DOSBOX_CPU names (its
 // cputype: 386 for a plain 386), or its own default.
-bool runDosBox(const std::vector<DosDrive>& drives, const std::vector<std::string>& batch);
+// `machine` is DOSBox's: svga_s3 (a VGA), or hercules (a monochrome adapter, text mode 7).
+bool runDosBox(const std::vector<DosDrive>& drives, const std::vector<std::string>& batch,
+               const std::string& machine = "svga_s3");
 
 // Batch lines that run `command` and write its exit status (0 to 255) as text to `statusFile`.
 std::vector<std::string> withStatus(const std::string& command, const std::string& statusFile);

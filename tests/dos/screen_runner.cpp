@@ -1,9 +1,10 @@
-// SCREEN.EXE, a DOS test program: starts KESTREL.EXE from the current directory with this program's
-// own command tail, and then writes what the screen holds, for the tests to compare: SCREEN.BIN (the
-// 4,000 bytes of the 80 x 25 cells of page 0, character and attribute), CURSOR.TXT (the cursor's
-// shape before and after, and its row and column after, in hexadecimal) and STATUS.TXT (the exit
-// code). With "key" as its first word it presses Enter a second after the start, for the failure
-// report's key wait.
+// SCREEN.EXE, a DOS test program: starts KESTREL.EXE from the current directory with the rest of
+// this program's command tail, and then writes what the screen holds, for the tests to compare:
+// SCREEN.BIN (the cells of page 0, 80 a row, character and attribute, as many rows as the screen
+// has), CURSOR.TXT (the cursor's shape before and after, and its row and column after, in
+// hexadecimal) and STATUS.TXT (the exit code). Its own words come first: "key" presses Enter a second
+// after the start, for the failure report's key wait; "rows50" first makes the screen 80 x 50 (the
+// VGA's 8 x 8 font).
 #include <cstdint>
 #include <string_view>
 
@@ -48,8 +49,20 @@ int main(int argc, char** argv) {
   char tail[128];
   const std::uint8_t length = dos::peekByte(dos::__dos_psp, 0x80);
   std::uint8_t from = 0;
-  const bool pressKey = argc > 1 && std::string_view(argv[1]) == "key";
-  if (pressKey) from = 4;  // " key"
+  bool pressKey = false;
+  bool rows50 = false;
+  for (int word = 1; word < argc; ++word) {
+    const std::string_view own(argv[word]);
+    if (own == "key") {
+      pressKey = true;
+    } else if (own == "rows50") {
+      rows50 = true;
+    } else {
+      break;
+    }
+    from = static_cast<std::uint8_t>(from + 1 + own.size());
+  }
+  if (rows50) dos::int10({.ax = 0x1112, .bx = 0});
   std::uint8_t used = 0;
   for (std::uint8_t at = from; at < length; ++at) tail[1 + used++] = static_cast<char>(dos::peekByte(dos::__dos_psp, 0x81 + at));
   tail[0] = static_cast<char>(used);
@@ -90,13 +103,16 @@ int main(int argc, char** argv) {
                  : "memory");
   }
   const std::uint16_t status = (started & 0x10000u) != 0 ? 0xFFFF : dos::int21({.ax = 0x4D00}).ax & 0xFF;
-  static std::uint8_t screen[4000];
-  for (std::uint16_t at = 0; at < 4000; at += 2) {
-    const std::uint16_t cell = dos::peekWord(0xB800, at);
+  static std::uint8_t screen[80 * 50 * 2];
+  const std::uint16_t video = (dos::int10({.ax = 0x0F00}).ax & 0x7F) == 7 ? 0xB000 : 0xB800;
+  const std::uint8_t lastRow = dos::peekByte(0x40, 0x84);
+  const std::uint16_t size = static_cast<std::uint16_t>((lastRow >= 24 && lastRow < 50 ? lastRow + 1 : 25) * 160);
+  for (std::uint16_t at = 0; at < size; at += 2) {
+    const std::uint16_t cell = dos::peekWord(video, at);
     screen[at] = static_cast<std::uint8_t>(cell);
     screen[at + 1] = static_cast<std::uint8_t>(cell >> 8);
   }
-  writeFile("SCREEN.BIN", screen, sizeof screen);
+  writeFile("SCREEN.BIN", screen, size);
   const Registers cursor = dos::int10({.ax = 0x0300, .bx = 0});
   char text[32];
   char* out = text;
