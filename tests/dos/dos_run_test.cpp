@@ -335,6 +335,16 @@ TEST_F(DosPicture, AdviceScreen) {
   expectSamePicture(dos, expectedPicture(here.path(), "", false));
 }
 
+// Ctrl-C (INT 23h, which SCREEN.EXE issues as DOS would) in the key wait gives the cursor back at once,
+// in the shape it had.
+TEST_F(DosPicture, ControlCGivesTheCursorBack) {
+  const Picture dos = runOnScreen({"SET RA=C:\\MISSING\\"}, "key break");
+  ASSERT_TRUE(exists(drive_.prefix() + "BREAK.TXT"));
+  const std::string cursor = readFile(drive_.prefix() + "CURSOR.TXT");
+  EXPECT_EQ(readFile(drive_.prefix() + "BREAK.TXT").substr(0, 4), cursor.substr(0, 4)) << "hidden still after Ctrl-C";
+  EXPECT_EQ(dos.exitStatus, 1);
+}
+
 // The failure report waits for a key, which SCREEN.EXE presses a second later.
 TEST_F(DosPicture, FailureReportWaitsForTheKey) {
   const Picture dos = runOnScreen({"SET RA=C:\\MISSING\\"}, "key");

@@ -3,8 +3,9 @@
 // SCREEN.BIN (the cells of page 0, 80 a row, character and attribute, as many rows as the screen
 // has), CURSOR.TXT (the cursor's shape before and after, and its row and column after, in
 // hexadecimal) and STATUS.TXT (the exit code). Its own words come first: "key" presses Enter a second
-// after the start, for the failure report's key wait; "rows50" first makes the screen 80 x 50 (the
-// VGA's 8 x 8 font).
+// after the start, for the failure report's key wait; "break" issues INT 23h half a second after the
+// start, as DOS does on Ctrl-C, and writes the cursor's shape just after to BREAK.TXT; "rows50" first
+// makes the screen 80 x 50 (the VGA's 8 x 8 font).
 #include <cstdint>
 #include <string_view>
 
@@ -13,6 +14,8 @@
 extern "C" std::uint32_t __dos_exec(const char* name, const void* parameters);
 extern "C" void __key_later_hook();
 extern "C" std::uint16_t __key_later_ticks;
+extern "C" std::uint16_t __key_later_break_ticks;
+extern "C" std::uint16_t __key_later_shape;
 extern "C" std::uint32_t __key_later_previous;
 extern "C" void __dos_give_back() {}
 
@@ -50,11 +53,14 @@ int main(int argc, char** argv) {
   const std::uint8_t length = dos::peekByte(dos::__dos_psp, 0x80);
   std::uint8_t from = 0;
   bool pressKey = false;
+  bool pressBreak = false;
   bool rows50 = false;
   for (int word = 1; word < argc; ++word) {
     const std::string_view own(argv[word]);
     if (own == "key") {
       pressKey = true;
+    } else if (own == "break") {
+      pressBreak = true;
     } else if (own == "rows50") {
       rows50 = true;
     } else {
@@ -73,13 +79,15 @@ int main(int argc, char** argv) {
   asm volatile("mov %%cs, %0" : "=r"(code));
   std::uint16_t previousOffset = 0;
   std::uint16_t previousSegment = 0;
-  if (pressKey) {
+  const bool hook = pressKey || pressBreak;
+  if (hook) {
     const std::uint32_t previous = dos::vector(0x1C);
     previousOffset = static_cast<std::uint16_t>(previous);
     previousSegment = static_cast<std::uint16_t>(previous >> 16);
     dos::pokeWord(code, offsetOf(&__key_later_previous), previousOffset);
     dos::pokeWord(code, static_cast<std::uint16_t>(offsetOf(&__key_later_previous) + 2), previousSegment);
-    setCodeWord(&__key_later_ticks, 18);
+    setCodeWord(&__key_later_ticks, pressKey ? 18 : 0);
+    setCodeWord(&__key_later_break_ticks, pressBreak ? 9 : 0);
     asm volatile("push %%ds\n\tmov %[code], %%ds\n\tint $0x21\n\tpop %%ds"
                  :
                  : "a"(0x251C), "d"(offsetOf(reinterpret_cast<const void*>(__key_later_hook))), [code] "r"(code)
@@ -96,7 +104,7 @@ int main(int argc, char** argv) {
   parameters.fcb2Offset = 0x6C;
   parameters.fcb2Segment = dos::__dos_psp;
   const std::uint32_t started = __dos_exec("KESTREL.EXE", &parameters);
-  if (pressKey) {
+  if (hook) {
     asm volatile("push %%ds\n\tmov %[segment], %%ds\n\tint $0x21\n\tpop %%ds"
                  :
                  : "a"(0x251C), "d"(previousOffset), [segment] "r"(previousSegment)
@@ -123,5 +131,10 @@ int main(int argc, char** argv) {
   out = text;
   appendHex(out, status);
   writeFile("STATUS.TXT", text, static_cast<std::uint16_t>(out - text));
+  if (pressBreak) {
+    out = text;
+    appendHex(out, dos::peekWord(code, offsetOf(&__key_later_shape)));
+    writeFile("BREAK.TXT", text, static_cast<std::uint16_t>(out - text));
+  }
   return 0;
 }
