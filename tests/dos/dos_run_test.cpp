@@ -336,12 +336,15 @@ TEST_F(DosPicture, AdviceScreen) {
 }
 
 // Ctrl-C (INT 23h, which SCREEN.EXE issues as DOS would) in the key wait gives the cursor back at once,
-// in the shape it had.
-TEST_F(DosPicture, ControlCGivesTheCursorBack) {
+// in the shape it had; and a critical error (INT 24h, issued just before) is answered "Fail", so that
+// the failing call comes back to the run as an error rather than DOS's question over the picture.
+TEST_F(DosPicture, ControlCGivesTheCursorBackAndCriticalErrorsFail) {
   const Picture dos = runOnScreen({"SET RA=C:\\MISSING\\"}, "key break");
   ASSERT_TRUE(exists(drive_.prefix() + "BREAK.TXT"));
   const std::string cursor = readFile(drive_.prefix() + "CURSOR.TXT");
-  EXPECT_EQ(readFile(drive_.prefix() + "BREAK.TXT").substr(0, 4), cursor.substr(0, 4)) << "hidden still after Ctrl-C";
+  const std::string noted = readFile(drive_.prefix() + "BREAK.TXT");  // the shape, and the critical error's answer
+  EXPECT_EQ(noted.substr(0, 4), cursor.substr(0, 4)) << "hidden still after Ctrl-C";
+  EXPECT_EQ(noted.substr(5, 4), "0003") << "a critical error was not answered Fail";
   EXPECT_EQ(dos.exitStatus, 1);
 }
 

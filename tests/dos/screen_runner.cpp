@@ -4,7 +4,8 @@
 // has), CURSOR.TXT (the cursor's shape before and after, and its row and column after, in
 // hexadecimal) and STATUS.TXT (the exit code). Its own words come first: "key" presses Enter a second
 // after the start, for the failure report's key wait; "break" issues INT 23h half a second after the
-// start, as DOS does on Ctrl-C, and writes the cursor's shape just after to BREAK.TXT; "rows50" first
+// start, as DOS does on Ctrl-C, and writes the cursor's shape just after to BREAK.TXT, after the
+// answer to an INT 24h, a critical error, issued just before; "rows50" first
 // makes the screen 80 x 50 (the VGA's 8 x 8 font).
 #include <cstdint>
 #include <string_view>
@@ -16,6 +17,7 @@ extern "C" void __key_later_hook();
 extern "C" std::uint16_t __key_later_ticks;
 extern "C" std::uint16_t __key_later_break_ticks;
 extern "C" std::uint16_t __key_later_shape;
+extern "C" std::uint8_t __key_later_answer;
 extern "C" std::uint32_t __key_later_previous;
 extern "C" void __dos_give_back() {}
 
@@ -134,6 +136,7 @@ int main(int argc, char** argv) {
   if (pressBreak) {
     out = text;
     appendHex(out, dos::peekWord(code, offsetOf(&__key_later_shape)));
+    appendHex(out, dos::peekByte(code, offsetOf(&__key_later_answer)));
     writeFile("BREAK.TXT", text, static_cast<std::uint16_t>(out - text));
   }
   return 0;
