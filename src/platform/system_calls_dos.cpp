@@ -160,20 +160,7 @@ class DosCalls final : public SystemCalls {
     commandTail[0] = static_cast<char>(tail.size());
     std::memcpy(commandTail + 1, tail.data(), tail.size());
     commandTail[1 + tail.size()] = '\r';
-    const std::uint16_t segment = dos::dataSegment();
-    struct [[gnu::packed]] {
-      std::uint16_t environment = 0;  // the program's own
-      std::uint16_t tailOffset, tailSegment;
-      std::uint16_t fcb1Offset, fcb1Segment;
-      std::uint16_t fcb2Offset, fcb2Segment;
-    } parameters;
-    parameters.tailOffset = offsetOf(commandTail);
-    parameters.tailSegment = segment;
-    // The PSP's own (empty) file control blocks.
-    parameters.fcb1Offset = 0x5C;
-    parameters.fcb1Segment = dos::__dos_psp;
-    parameters.fcb2Offset = 0x6C;
-    parameters.fcb2Segment = dos::__dos_psp;
+    const dos::ExecParameters parameters = dos::execParameters(commandTail);
     const std::uint32_t result = __dos_exec(program.c_str(), &parameters);
     if ((result & 0x10000u) != 0) return {0, failureOf(static_cast<std::uint16_t>(result))};
     return {};

@@ -95,16 +95,7 @@ int main(int argc, char** argv) {
                  : "a"(0x251C), "d"(offsetOf(reinterpret_cast<const void*>(__key_later_hook))), [code] "r"(code)
                  : "memory");
   }
-  struct [[gnu::packed]] {
-    std::uint16_t environment = 0;
-    std::uint16_t tailOffset, tailSegment, fcb1Offset, fcb1Segment, fcb2Offset, fcb2Segment;
-  } parameters;
-  parameters.tailOffset = offsetOf(tail);
-  parameters.tailSegment = dos::dataSegment();
-  parameters.fcb1Offset = 0x5C;
-  parameters.fcb1Segment = dos::__dos_psp;
-  parameters.fcb2Offset = 0x6C;
-  parameters.fcb2Segment = dos::__dos_psp;
+  const dos::ExecParameters parameters = dos::execParameters(tail);
   const std::uint32_t started = __dos_exec("KESTREL.EXE", &parameters);
   if (hook) {
     asm volatile("push %%ds\n\tmov %[segment], %%ds\n\tint $0x21\n\tpop %%ds"

@@ -78,6 +78,27 @@ inline std::uint16_t dataSegment() {
   return segment;
 }
 
+// The parameter block of INT 21h 4B00h for a program that inherits the environment: the command tail
+// `tail` (a length byte, the bytes, CR) in the data segment, and the PSP's own file control blocks.
+struct [[gnu::packed]] ExecParameters {
+  std::uint16_t environment = 0;
+  std::uint16_t tailOffset = 0;
+  std::uint16_t tailSegment = 0;
+  std::uint16_t fcb1Offset = 0x5C;
+  std::uint16_t fcb1Segment = 0;
+  std::uint16_t fcb2Offset = 0x6C;
+  std::uint16_t fcb2Segment = 0;
+};
+
+inline ExecParameters execParameters(const char* tail) {
+  ExecParameters parameters;
+  parameters.tailOffset = static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(tail));
+  parameters.tailSegment = dataSegment();
+  parameters.fcb1Segment = __dos_psp;
+  parameters.fcb2Segment = __dos_psp;
+  return parameters;
+}
+
 // The BIOS tick count, 18.2 a second.
 inline std::uint32_t biosTicks() {
   return static_cast<std::uint32_t>(peekWord(0x40, 0x6C)) | static_cast<std::uint32_t>(peekWord(0x40, 0x6E)) << 16;
