@@ -11,6 +11,8 @@ case "$1" in
     # Wine's own background processes start with the first program and live as long as the server: they
     # start here, on no test's output, which would otherwise stay open until the server ends.
     mkdir -p "$2"
+    /usr/lib/wine/wineserver -k 2>/dev/null || true  # one left by a run stopped halfway
+    /usr/lib/wine/wineserver -w
     /usr/lib/wine/wineserver -p60 </dev/null >/dev/null 2>&1
     "$3" cmd /c exit </dev/null >/dev/null 2>&1
     ;;
