@@ -112,9 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ""},
         SpecialCase{"DevUrandom",
                     [](const std::string& name) { std::filesystem::create_symlink("/dev/urandom", name); }, 0, ""},
+        // Nothing is created through a link: one to a file that is not there is refused at the open.
         SpecialCase{"DanglingLink",
                     [](const std::string& name) { std::filesystem::create_symlink(name + ".gone/x", name); }, 1,
-                    "Path not found in module KESTREL  at address 0008:0002"}),
+                    "Path/File access error in module KESTREL  at address 0008:0001"}),
     [](const ::testing::TestParamInfo<SpecialCase>& param) { return std::string(param.param.title); });
 
 // Areas whose names and directories hold, between them, every byte value.

@@ -9,6 +9,7 @@ const char* modeName(OpenMode mode) {
     case OpenMode::writeOnly: return "writeOnly";
     case OpenMode::readOnly: return "readOnly";
     case OpenMode::create: return "create";
+    case OpenMode::writeHeld: return "writeHeld";
   }
   return "?";
 }

@@ -1,8 +1,12 @@
 // Whole runs of the built program as Unix shells, cron lines and terminals start it: closed standard
 // descriptors, arguments, boards with DOS-cased names, FIFOs in place of files, a file-size limit,
 // job control, resizing, short terminals, the key wait and the kinds of terminal.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <iostream>
 #include <ostream>
 #include <chrono>
 #include <filesystem>
@@ -200,6 +204,174 @@ TEST(DosNames, UnlistableDirectoryFailsTheOpenAndCreatesNothing) {
       << result.output;
   EXPECT_FALSE(exists(board.prefix() + "FILES.RA"));
   EXPECT_EQ(readFile(board.prefix() + "FLSEARCH.CTL"), "the last good control file\r\n");
+}
+
+// The board's own user, who runs as 65534 here, owns the board's directory; root runs the nightly
+// maintenance over it.
+constexpr uid_t kBoardUser = 65534;
+
+bool runningAsRoot() { return ::geteuid() == 0; }
+
+// `target` linked under `name` in `directory`, the link owned by `owner`.
+void linkAs(const std::string& target, const std::string& directory, const std::string& name, uid_t owner) {
+  std::filesystem::create_symlink(target, directory + name);
+  ASSERT_EQ(::lchown((directory + name).c_str(), owner, owner), 0);
+}
+
+std::string lastLine(const std::string& output) {
+  const std::size_t start = output.rfind("\r\n", output.size() >= 3 ? output.size() - 3 : 0);
+  return start == std::string::npos ? output : output.substr(start + 2);
+}
+
+struct LinkCase {
+  const char* title;
+  const char* name;  // the link, in the board's directory (which is also the run's current one)
+  bool dangling;     // to a file that is not there, or to a file of root's
+  const char* report;
+};
+
+std::ostream& operator<<(std::ostream& out, const LinkCase& c) { return out << c.title; }
+
+class UntrustedLink : public ::testing::TestWithParam<LinkCase> {};
+
+// A link of the board user's under a fixed name (or a case variant of it) is not followed by root: the
+// open fails with the access error, root's file stays byte for byte and nothing is created through it.
+TEST_P(UntrustedLink, IsNotFollowedByRoot) {
+  if (!runningAsRoot()) GTEST_SKIP() << "run as root, as the nightly maintenance is";
+  TempDir board, roots;
+  const std::string precious = roots.prefix() + "precious";
+  writeFile(precious, "root's own\n");
+  const std::string name = GetParam().name;
+  if (name != "FILES.RA" && name != "files.ra") writeFile(board.prefix() + "FILES.RA", someAreas(3));
+  linkAs(GetParam().dangling ? roots.prefix() + "created" : precious, board.prefix(), name, kBoardUser);
+  ASSERT_EQ(::chown(board.path().c_str(), kBoardUser, kBoardUser), 0);
+  const testing::ProgramResult result = testing::runProgram(board.path(), {{"RA", board.prefix()}});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(lastLine(result.output), std::string(GetParam().report) + "\r\n");
+  EXPECT_EQ(readFile(precious), "root's own\n");
+  EXPECT_FALSE(exists(roots.prefix() + "created"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RootsRun, UntrustedLink,
+    ::testing::Values(
+        LinkCase{"ControlFile", "FLSEARCH.CTL", false, "Path/File access error in module KESTREL  at address 0007:0001"},
+        LinkCase{"ControlFileInLowerCase", "flsearch.ctl", false,
+                 "Path/File access error in module KESTREL  at address 0007:0001"},
+        LinkCase{"DanglingControlFile", "FLSEARCH.CTL", true,
+                 "Path/File access error in module KESTREL  at address 0007:0001"},
+        LinkCase{"ScratchFile", "TEMP$$$$", false, "Path/File access error in module KESTREL  at address 0005:0001"},
+        LinkCase{"DanglingScratchFile", "TEMP$$$$", true,
+                 "Path/File access error in module KESTREL  at address 0005:0001"},
+        LinkCase{"AreaFile", "FILES.RA", false, "Path/File access error in module KESTREL  at address 0008:0001"},
+        LinkCase{"DanglingAreaFileInLowerCase", "files.ra", true,
+                 "Path/File access error in module KESTREL  at address 0008:0001"}),
+    [](const auto& param) { return std::string(param.param.title); });
+
+// A link of root's, or of the user the run is for, is followed as before: FLSEARCH.CTL linked to
+// /dev/full still ends in "Disk full", and the board user's own link works for their own run. Nothing
+// is ever created through a link, whoever owns it.
+TEST(TrustedLink, RootsLinkToDevFullIsDiskFull) {
+  if (!runningAsRoot()) GTEST_SKIP() << "run as root, as the nightly maintenance is";
+  TempDir board;
+  writeFile(board.prefix() + "FILES.RA", someAreas(1));
+  linkAs("/dev/full", board.prefix(), "FLSEARCH.CTL", 0);
+  ASSERT_EQ(::chown(board.path().c_str(), kBoardUser, kBoardUser), 0);
+  const testing::ProgramResult result = testing::runProgram(board.path(), {{"RA", board.prefix()}});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(lastLine(result.output), "Disk full in module KESTREL  at address 000B:0002\r\n");
+}
+
+TEST(TrustedLink, RootsDanglingLinkCreatesNothing) {
+  if (!runningAsRoot()) GTEST_SKIP() << "run as root, as the nightly maintenance is";
+  TempDir board, roots;
+  writeFile(board.prefix() + "FILES.RA", someAreas(1));
+  linkAs(roots.prefix() + "created", board.prefix(), "TEMP$$$$", 0);
+  const testing::ProgramResult result = testing::runProgram(board.path(), {{"RA", board.prefix()}});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(lastLine(result.output), "Path/File access error in module KESTREL  at address 0005:0001\r\n");
+  EXPECT_FALSE(exists(roots.prefix() + "created"));
+}
+
+TEST(TrustedLink, TheUsersOwnLinkServesTheirOwnRun) {
+  if (!runningAsRoot()) GTEST_SKIP() << "needs root to run as the board's user";
+  TempDir board;
+  writeFile(board.prefix() + "FILES.RA", someAreas(3));
+  writeFile(board.prefix() + "real.ctl", "");
+  ASSERT_EQ(::chown((board.prefix() + "real.ctl").c_str(), kBoardUser, kBoardUser), 0);
+  linkAs("real.ctl", board.prefix(), "FLSEARCH.CTL", kBoardUser);
+  ASSERT_EQ(::chown(board.path().c_str(), kBoardUser, kBoardUser), 0);
+  std::filesystem::permissions(board.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+  const testing::ProgramResult result = testing::runCommand(
+      {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", KESTREL_BINARY}, board.path(),
+      {{"RA", board.prefix()}});
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(readFile(board.prefix() + "real.ctl"), referenceControlFile(someAreas(3)));
+}
+
+// One run at a time on a board: the control file is held (a record lock) from its open to its close,
+// and a run that finds it held fails at that open and writes nothing into it.
+TEST(OneRunAtATime, ControlFileHeldByAnotherProcessIsPermissionDenied) {
+  TempDir dir;
+  writeFile(dir.prefix() + "FILES.RA", someAreas(5));
+  const std::string old = ";\r\n; the last good control file\r\n;\r\n";
+  writeFile(dir.prefix() + "FLSEARCH.CTL", old);
+  // The lock of this process: the run is another one.
+  const int held = ::open((dir.prefix() + "FLSEARCH.CTL").c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(held, F_SETLK, &lock), 0);
+  const testing::ProgramResult result = testing::runProgram(dir.path(), {{"RA", dir.prefix()}});
+  ::close(held);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(lastLine(result.output), "Permission denied in module KESTREL  at address 0007:0001\r\n");
+  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), old);
+}
+
+// Two runs started together over one board (each from a directory of its own, for its scratch file),
+// again and again, while this process reads the control file: each run ends converted or with the
+// report, and what a reader finds is always a whole conversion or the start of one, never a file cut
+// by the other run under the first one's writes (NUL bytes where lines belong).
+TEST(OneRunAtATime, TwoRunsTogetherLeaveAWholeConversion) {
+  TempDir board, first, second;
+  writeFile(board.prefix() + "FILES.RA", someAreas(200));
+  const std::string expected = referenceControlFile(someAreas(200));
+  const std::string control = board.prefix() + "FLSEARCH.CTL";
+  writeFile(control, expected);
+  std::atomic<bool> running{true};
+  std::atomic<int> torn{0};
+  std::thread reader([&] {
+    while (running) {
+      const std::string seen = readFile(control);
+      if (expected.compare(0, seen.size(), seen) != 0) ++torn;
+    }
+  });
+  int heldOut = 0;
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const testing::ProgramResult result = shell(
+        "(cd " + shellQuoted(first.path()) + " && \"$0\" > out; echo $? > status) & "
+        "(cd " + shellQuoted(second.path()) + " && \"$0\" > out; echo $? > status) & wait",
+        board.path(), {{"RA", board.prefix()}});
+    ASSERT_EQ(result.exitStatus, 0);
+    for (const TempDir* run : {&first, &second}) {
+      const std::string status = readFile(run->prefix() + "status");
+      if (status == "1\n") {
+        ++heldOut;
+        EXPECT_EQ(lastLine(readFile(run->prefix() + "out")),
+                  "Permission denied in module KESTREL  at address 0007:0001\r\n");
+      } else {
+        EXPECT_EQ(status, "0\n");
+      }
+    }
+    EXPECT_EQ(readFile(control), expected);
+  }
+  running = false;
+  reader.join();
+  EXPECT_EQ(torn, 0) << "the reader found a control file that no single run writes";
+  std::cout << heldOut << " of 60 runs found the control file held\n";
 }
 
 // A run that fails before FILES.RA is read leaves an existing control file as it was; a new or empty

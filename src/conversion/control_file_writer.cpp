@@ -10,7 +10,7 @@ namespace kestrel {
 RunFailure ControlFileWriter::open(const std::string& directoryPrefix) {
   const FoundName found = calls_.fixedName(directoryPrefix, "FLSEARCH.CTL");
   if (found.failed()) return {Step::openControlFile, found.error};
-  const CallResult opened = calls_.open(found.name, OpenMode::create);
+  const CallResult opened = calls_.open(found.name, OpenMode::writeHeld);
   if (opened.failed()) return {Step::openControlFile, opened.error};
   file_ = static_cast<FileHandle>(opened.value);
   used_ = 0;

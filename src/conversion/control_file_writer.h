@@ -30,9 +30,10 @@ class ControlFileWriter {
   ControlFileWriter(const ControlFileWriter&) = delete;
   ControlFileWriter& operator=(const ControlFileWriter&) = delete;
 
-  // Opens `directoryPrefix` + "FLSEARCH.CTL", creating it when it is missing. An existing file is
-  // cut to nothing only just before the first write of the buffer, so that a run that fails before
-  // (FILES.RA cannot be opened or read) leaves the last good control file as it was.
+  // Opens `directoryPrefix` + "FLSEARCH.CTL", creating it when it is missing, and holds it against
+  // other writers until it is closed (a second run at once fails here). An existing file is cut to
+  // nothing only just before the first write of the buffer, so that a run that fails before (FILES.RA
+  // cannot be opened or read) leaves the last good control file as it was.
   RunFailure open(const std::string& directoryPrefix);
   RunFailure writeHeader(std::span<const std::string_view, 3> titleLines);
   // `path` and `name` come already normalised.

@@ -18,9 +18,10 @@
 
 namespace kestrel {
 
-// How an existing file is opened; `create` makes a missing file for writing, keeping an existing one
-// as it is.
-enum class OpenMode { readWrite, writeOnly, readOnly, create };
+// How an existing file is opened. `create` makes a missing file for writing, keeping an existing one
+// as it is; `writeHeld` does the same and holds the file against every other writer until it is closed
+// (a record lock, or a share mode that denies writing), so that two runs never write one file at once.
+enum class OpenMode { readWrite, writeOnly, readOnly, create, writeHeld };
 
 // A descriptor on POSIX systems, a handle on Windows.
 using FileHandle = std::intptr_t;
@@ -53,6 +54,10 @@ class SystemCalls {
   // `fixedName` as it stands. A directory that cannot be listed gives the listing's error class.
   virtual FoundName fixedName(std::string_view prefix, std::string_view fixedName) = 0;
   // Opens without ever waiting: a FIFO, a socket or a directory is refused as a file (accessRefused).
+  // Where files can be symbolic links, a link in the last part of the name is followed only when root
+  // or the effective user owns it, and never to create a file; any other is refused (accessRefused),
+  // so that a board's other user cannot steer a run of root's to a file of their choosing. A file
+  // held by another writer is a sharingConflict.
   virtual CallResult open(const std::string& name, OpenMode mode) = 0;
   // Reads up to buffer.size() bytes at `offset`; fewer only at the end of the file.
   virtual CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) = 0;

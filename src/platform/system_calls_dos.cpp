@@ -82,14 +82,22 @@ class DosCalls final : public SystemCalls {
       case OpenMode::readWrite: break;
       case OpenMode::writeOnly: access = 1; break;
       case OpenMode::readOnly: access = 0; break;
-      case OpenMode::create: {
-        // An existing file as it stands; a missing one created (3Ch would empty an existing one).
-        const Registers opened = dos::int21({.ax = 0x3D01, .dx = path});
+      case OpenMode::create:
+      case OpenMode::writeHeld: {
+        // An existing file as it stands; a missing one created (3Ch would empty an existing one). A
+        // held file denies writing to others (20h), where SHARE or a network redirector keeps share
+        // modes; 3Ch opens in compatibility mode, so a file it created is opened once more.
+        const std::uint16_t openWrite = mode == OpenMode::writeHeld ? 0x3D21 : 0x3D01;
+        const Registers opened = dos::int21({.ax = openWrite, .dx = path});
         if (!opened.carry) return {opened.ax, ErrorClass::none};
         if (opened.ax != 0x02) return openFailure(opened, name, true);
         const Registers created = dos::int21({.ax = 0x3C00, .cx = 0, .dx = path});
         if (created.carry) return openFailure(created, name, true);
-        return {created.ax, ErrorClass::none};
+        if (mode == OpenMode::create) return {created.ax, ErrorClass::none};
+        dos::int21({.ax = 0x3E00, .bx = created.ax});
+        const Registers held = dos::int21({.ax = openWrite, .dx = path});
+        if (held.carry) return openFailure(held, name, true);
+        return {held.ax, ErrorClass::none};
       }
     }
     const Registers opened = dos::int21({.ax = static_cast<std::uint16_t>(0x3D00 | access), .dx = path});

@@ -1,8 +1,10 @@
 #include "platform/system_calls.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <optional>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,7 +23,8 @@ int openFlags(OpenMode mode) {
     case OpenMode::readWrite: return O_RDWR;
     case OpenMode::writeOnly: return O_WRONLY;
     case OpenMode::readOnly: return O_RDONLY;
-    case OpenMode::create: return O_WRONLY | O_CREAT;
+    case OpenMode::create:
+    case OpenMode::writeHeld: return O_WRONLY | O_CREAT;
   }
   return O_RDONLY;
 }
@@ -31,6 +34,110 @@ int descriptorOf(FileHandle file) { return static_cast<int>(file); }
 CallResult fromReturn(std::int64_t value) {
   if (value < 0) return {0, errorClassOf(errno)};
   return {value, ErrorClass::none};
+}
+
+// The links followed in a row from one name before the name counts as a loop.
+constexpr int kMostLinks = 8;
+
+int openRetrying(int directory, const char* name, int flags) {
+  int descriptor;
+  do {
+    descriptor = ::openat(directory, name, flags, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
+void closeKeepingErrno(int descriptor) {
+  const int error = errno;
+  ::close(descriptor);
+  errno = error;
+}
+
+// `name` as the directory it stands in ("." for none) and its last part ("." for none).
+std::pair<std::string, std::string> splitName(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string_view::npos) return {".", name.empty() ? "." : std::string(name)};
+  const std::string_view last = name.substr(slash + 1);
+  return {slash == 0 ? "/" : std::string(name.substr(0, slash)), last.empty() ? "." : std::string(last)};
+}
+
+// Whether a symbolic link's owner may choose where the program goes: root, or the user it runs as. A
+// link of anyone else's (the board's own user, when root runs the nightly maintenance) is not followed.
+bool trustedOwner(uid_t owner) { return owner == 0 || owner == ::geteuid(); }
+
+// Opens `name` when its last part was a symbolic link a moment ago: in the directory opened once, the
+// link itself is opened (O_PATH), so that the owner checked and the target read are those of one link
+// and no link swapped in between is followed; then its target is opened the same way. Nothing is
+// created through a link, and a link whose target is missing is refused as an untrusted one is.
+int openThroughLinks(const std::string& name, int flags) {
+  auto [directoryName, base] = splitName(name);
+  int directory = openRetrying(AT_FDCWD, directoryName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (directory < 0) return -1;
+  int opened = -1;
+  bool throughLink = false;
+  errno = ELOOP;
+  for (int step = 0; step <= kMostLinks; ++step) {
+    const int link = openRetrying(directory, base.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (link < 0) break;
+    struct stat status {};
+    if (::fstat(link, &status) != 0) {
+      closeKeepingErrno(link);
+      break;
+    }
+    if (S_ISLNK(status.st_mode)) {  // otherwise the link gave way to a file, which is opened as one
+      if (!trustedOwner(status.st_uid)) {
+        ::close(link);
+        errno = EACCES;
+        break;
+      }
+      throughLink = true;
+      char target[PATH_MAX];
+      const ssize_t length = ::readlinkat(link, "", target, sizeof target);
+      closeKeepingErrno(link);
+      if (length < 0) break;
+      if (static_cast<std::size_t>(length) == sizeof target) {
+        errno = ENAMETOOLONG;
+        break;
+      }
+      auto [targetDirectory, targetBase] = splitName(std::string_view(target, static_cast<std::size_t>(length)));
+      if (targetDirectory != ".") {
+        const int next = openRetrying(directory, targetDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(directory);
+        directory = next;
+        if (directory < 0) break;
+      }
+      base = std::move(targetBase);
+      flags &= ~O_CREAT;
+    } else {
+      ::close(link);
+    }
+    opened = openRetrying(directory, base.c_str(), flags | O_NOFOLLOW);
+    if (opened >= 0 || errno != ELOOP) break;
+    errno = ELOOP;
+  }
+  if (opened < 0 && throughLink && (errno == ENOENT || errno == ENOTDIR)) errno = EACCES;
+  if (directory >= 0) closeKeepingErrno(directory);
+  return opened;
+}
+
+// Opens `name`, following a symbolic link in its last part only as openThroughLinks does; a name with
+// no link there costs nothing more than a plain open.
+int openName(const std::string& name, int flags) {
+  const int descriptor = openRetrying(AT_FDCWD, name.c_str(), flags | O_NOFOLLOW);
+  if (descriptor >= 0 || errno != ELOOP) return descriptor;
+  return openThroughLinks(name, flags);
+}
+
+// Holds a file against every other writer until it is closed: a record lock on the whole file, which
+// NFS and Samba honour too. False when another process holds it; a file system that has no locks
+// (ENOLCK, EINVAL) cannot hold it, and the run goes on.
+bool holdAgainstWriters(int descriptor) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;
+  return ::fcntl(descriptor, F_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
 }
 
 // Whether two names are equal when ASCII letters are taken without their case, as DOS takes them.
@@ -95,10 +202,7 @@ class PosixCalls final : public SystemCalls {
   }
 
   CallResult open(const std::string& name, OpenMode mode) override {
-    int descriptor;
-    do {
-      descriptor = ::open(name.c_str(), openFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    } while (descriptor < 0 && errno == EINTR);
+    const int descriptor = openName(name, openFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) {
       const int error = errno;
       // A FIFO that nobody reads refuses a non-blocking open for writing.
@@ -112,6 +216,10 @@ class PosixCalls final : public SystemCalls {
     if (::fstat(descriptor, &status) != 0 || !isFileLike(status.st_mode)) {
       ::close(descriptor);
       return {0, ErrorClass::accessRefused};
+    }
+    if (mode == OpenMode::writeHeld && !holdAgainstWriters(descriptor)) {
+      ::close(descriptor);
+      return {0, ErrorClass::sharingConflict};
     }
     // Opened without waiting; used with waiting, as a device expects (a regular file never waits).
     if (!S_ISREG(status.st_mode)) ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);

@@ -12,16 +12,16 @@ HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 CallResult failure(DWORD error) { return {0, errorClassOf(static_cast<int>(error))}; }
 CallResult lastError() { return failure(::GetLastError()); }
 
-// CreateFile answers a drive letter that does not exist as a missing path; the drive's root tells.
+// CreateFile answers a drive letter that does not exist as a missing path or, for a file in its root
+// (Q:\FLSEARCH.CTL, under Wine at least), a missing file; the drive's root tells.
 bool onMissingDrive(const std::string& name) {
   if (name.size() < 2 || name[1] != ':') return false;
   const char root[] = {name[0], ':', '\\', '\0'};
   return ::GetDriveTypeA(root) == DRIVE_NO_ROOT_DIR;
 }
 
-HANDLE createFile(const std::string& name, DWORD access, DWORD disposition) {
-  return ::CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+HANDLE createFile(const std::string& name, DWORD access, DWORD sharing, DWORD disposition) {
+  return ::CreateFileA(name.c_str(), access, sharing, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 class WindowsCalls final : public SystemCalls {
@@ -33,11 +33,15 @@ class WindowsCalls final : public SystemCalls {
 
   CallResult open(const std::string& name, OpenMode mode) override {
     DWORD access = GENERIC_READ | GENERIC_WRITE;
+    DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
     DWORD disposition = OPEN_EXISTING;
     switch (mode) {
       case OpenMode::readWrite: break;
       case OpenMode::writeOnly: access = GENERIC_WRITE; break;
       case OpenMode::readOnly: access = GENERIC_READ; break;
+      case OpenMode::writeHeld:
+        sharing = FILE_SHARE_READ;  // no other writer while the file is open
+        [[fallthrough]];
       case OpenMode::create:
         // An existing file is opened where it stands, keeping its attributes: CREATE_ALWAYS with
         // normal attributes would refuse a hidden or system file.
@@ -45,10 +49,12 @@ class WindowsCalls final : public SystemCalls {
         disposition = OPEN_ALWAYS;
         break;
     }
-    const HANDLE file = createFile(name, access, disposition);
+    const HANDLE file = createFile(name, access, sharing, disposition);
     if (file == INVALID_HANDLE_VALUE) {
       const DWORD error = ::GetLastError();  // before the drive's root is asked, which sets it anew
-      if (error == ERROR_PATH_NOT_FOUND && onMissingDrive(name)) return {0, ErrorClass::noDevice};
+      if ((error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND) && onMissingDrive(name)) {
+        return {0, ErrorClass::noDevice};
+      }
       return failure(error);
     }
     return {reinterpret_cast<std::intptr_t>(file), ErrorClass::none};

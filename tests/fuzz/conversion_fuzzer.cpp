@@ -27,7 +27,7 @@ class MemoryCalls final : public SystemCalls {
     return {std::string(prefix) + std::string(name)};
   }
   CallResult open(const std::string& name, OpenMode mode) override {
-    if (mode == OpenMode::create) files.try_emplace(name);
+    if (mode == OpenMode::create || mode == OpenMode::writeHeld) files.try_emplace(name);
     if (files.count(name) == 0) return {0, ErrorClass::missingFile};
     handles[next_] = name;
     return {next_++, ErrorClass::none};

@@ -166,37 +166,64 @@ std::string reportOf(const testing::ProgramResult& result) {
   return start == std::string::npos ? result.output : result.output.substr(start + 2);
 }
 
-// A drive letter that does not exist: CreateFile calls it a missing path, the drive's root tells.
+// A drive letter that does not exist: CreateFile calls it a missing path, or a missing file in its
+// root, and the drive's root tells.
 TEST_P(WindowsProgram, MissingDriveIsDeviceUnavailable) {
-  TempDir windows;
-  std::map<std::string, std::string> environment = wineEnvironment();
-  environment["RA"] = "Q:\\BOARD\\";
-  const testing::ProgramResult result = testing::runCommand({GetParam().emulator, GetParam().program}, windows.path(),
-                                                            environment);
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(reportOf(result), "Device unavailable in module KESTREL  at address 0007:0001\r\n");
+  for (const char* ra : {"Q:\\BOARD\\", "Q:\\", "Q:"}) {
+    SCOPED_TRACE(ra);
+    TempDir windows;
+    std::map<std::string, std::string> environment = wineEnvironment();
+    environment["RA"] = ra;
+    const testing::ProgramResult result =
+        testing::runCommand({GetParam().emulator, GetParam().program}, windows.path(), environment);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(reportOf(result), "Device unavailable in module KESTREL  at address 0007:0001\r\n");
+  }
+}
+
+// Runs the Windows program while a second Wine process holds `file` (see hold_file.cpp; `how` is its
+// third argument, or empty).
+testing::ProgramResult runWhileHeld(const Program& windows, const TempDir& dir, const std::string& file,
+                                    const std::string& how) {
+  const std::string holder = std::filesystem::path(windows.program).parent_path() / "hold_file.exe";
+  const std::string marker = dir.prefix() + "held";
+  FILE* held = ::popen(("env WINEPREFIX=" KESTREL_WINE_PREFIX " WINEDEBUG=-all " + std::string(windows.emulator) + " " +
+                        holder + " '" + windowsPath(file) + "' '" + windowsPath(marker) + "' " + how)
+                           .c_str(),
+                       "w");
+  if (held == nullptr) {
+    ADD_FAILURE() << "no second process";
+    return {};
+  }
+  for (int tries = 0; tries < 400 && !exists(marker); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_TRUE(exists(marker)) << "the second process did not open the file";
+  const testing::ProgramResult result = runWindows(windows, dir.path(), dir.prefix());
+  ::pclose(held);  // its standard input ends, and so does it
+  std::filesystem::remove(marker);
+  return result;
 }
 
 // Another process holds FILES.RA with no sharing: every way of opening it meets a sharing conflict.
 TEST_P(WindowsProgram, AreaFileHeldByAnotherProcessIsPermissionDenied) {
   TempDir windows;
   writeFile(windows.prefix() + "FILES.RA", board());
-  const std::string holder = std::filesystem::path(GetParam().program).parent_path() / "hold_file.exe";
-  const std::string marker = windows.prefix() + "held";
-  FILE* held = ::popen(("env WINEPREFIX=" KESTREL_WINE_PREFIX " WINEDEBUG=-all " + std::string(GetParam().emulator) +
-                        " " + holder + " '" + windowsPath(windows.prefix() + "FILES.RA") + "' '" +
-                        windowsPath(marker) + "'")
-                           .c_str(),
-                       "w");
-  ASSERT_NE(held, nullptr);
-  for (int tries = 0; tries < 400 && !exists(marker); ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  ASSERT_TRUE(exists(marker)) << "the second process did not open the file";
-  const testing::ProgramResult result = runWindows(GetParam(), windows.path(), windows.prefix());
-  ::pclose(held);  // its standard input ends, and so does it
+  const testing::ProgramResult result = runWhileHeld(GetParam(), windows, windows.prefix() + "FILES.RA", "");
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(reportOf(result), "Permission denied in module KESTREL  at address 0008:0001\r\n");
+}
+
+// One run at a time: the control file is opened denying other writers, so a run that finds another
+// writer on it (another run) fails at that open and leaves the file as it was.
+TEST_P(WindowsProgram, ControlFileWithAnotherWriterIsPermissionDenied) {
+  TempDir windows;
+  writeFile(windows.prefix() + "FILES.RA", board());
+  writeFile(windows.prefix() + "FLSEARCH.CTL", "the last good one\r\n");
+  const testing::ProgramResult result = runWhileHeld(GetParam(), windows, windows.prefix() + "FLSEARCH.CTL", "writer");
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(reportOf(result), "Permission denied in module KESTREL  at address 0007:0001\r\n");
+  EXPECT_EQ(readFile(windows.prefix() + "FLSEARCH.CTL"), "the last good one\r\n");
 }
 
 // CREATE_ALWAYS with normal attributes refuses an existing hidden or system file; the control file is
