@@ -2,6 +2,7 @@
 // with each class of error. Whatever fails, the run must end in the report with the message the
 // table of failures gives for that step, keep what the control file was handed, leave FILES.RA alone
 // and leak no descriptor.
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <regex>
@@ -68,12 +69,15 @@ std::string boardAreas() {
   return areas;
 }
 
-// One conversion in a fresh directory, which is the current directory for the scratch file.
-Outcome convert(const std::string& comspec, int failingCall, ErrorClass error) {
+// One conversion in a fresh directory, which is the current directory for the scratch file, with
+// `fault` answering each call; `oldControl`, when given, is the control file there before the run.
+Outcome convertWith(const ScriptedCalls::Fault& fault, const std::string& comspec = "",
+                    const std::string& areas = boardAreas(), const std::string* oldControl = nullptr) {
   TempDir dir;
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
-  testing::writeFile(dir.prefix() + "FILES.RA", boardAreas());
+  testing::writeFile(dir.prefix() + "FILES.RA", areas);
+  if (oldControl != nullptr) testing::writeFile(dir.prefix() + "FLSEARCH.CTL", *oldControl);
 
   Outcome outcome;
   const std::size_t descriptorsBefore = openDescriptors();
@@ -81,8 +85,7 @@ Outcome convert(const std::string& comspec, int failingCall, ErrorClass error) {
     ScriptedCalls calls;
     calls.setEnvironment("RA", dir.prefix());
     if (!comspec.empty()) calls.setEnvironment("COMSPEC", comspec);
-    int made = 0;
-    calls.failWith([&](const std::string&) { return ++made == failingCall ? error : ErrorClass::none; });
+    calls.failWith(fault);
     StringSink sink;
     NoKeyboard keyboard;
     {
@@ -100,6 +103,12 @@ Outcome convert(const std::string& comspec, int failingCall, ErrorClass error) {
   outcome.areaFile = readFile(dir.prefix() + "FILES.RA");
   std::filesystem::current_path(previous);
   return outcome;
+}
+
+// The same, with the `failingCall`-th call (from 1; 0 for none) failing with `error`.
+Outcome convert(const std::string& comspec, int failingCall, ErrorClass error) {
+  int made = 0;
+  return convertWith([&](const std::string&) { return ++made == failingCall ? error : ErrorClass::none; }, comspec);
 }
 
 // The control file's lines up to the first area line, and each area line with its line end.
@@ -244,6 +253,21 @@ TEST_P(FaultInjection, EveryFailingCallEndsInTheExactReport) {
       EXPECT_EQ(outcome.control, reference.control);  // every byte was written before the failure
     }
   }
+}
+
+// The scratch file deleted at the end is the one the run opened: when it has gone by then, a file
+// whose name differs only in case (temp$$$$) is not taken for it.
+TEST(ScratchFile, OnlyTheFileTheRunOpenedIsDeleted) {
+  const Outcome outcome = convertWith([](const std::string& call) {
+    if (call.rfind("write", 0) == 0 && exists("TEMP$$$$")) {
+      std::filesystem::remove("TEMP$$$$");
+      testing::writeFile("temp$$$$", "another program's");
+    }
+    return ErrorClass::none;
+  });
+  EXPECT_EQ(outcome.status, kExitConverted);
+  EXPECT_EQ(outcome.calls.back(), "remove TEMP$$$$");
+  EXPECT_EQ(std::count(outcome.calls.begin(), outcome.calls.end(), "remove temp$$$$"), 0);
 }
 
 constexpr const char* kPathNotFound = "Path not found";

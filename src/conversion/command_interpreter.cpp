@@ -40,10 +40,10 @@ void CommandInterpreter::runBuiltIn(std::string_view command) {
   command = trimmed(command);
   const std::string_view verb = command.substr(0, command.find(' '));
   if (!sameLetters(verb, "DEL")) return;
+  // The name as the run gives it, which is the one it opened: never looked up again, so that a file
+  // the run never used is never deleted.
   const std::string_view name = trimmed(command.substr(verb.size()));
-  // The name as the run used it: the file's own case, where the system tells names apart by case.
-  if (name.empty()) return;
-  if (const FoundName found = calls_.fixedName("", name); !found.failed()) calls_.remove(found.name);
+  if (!name.empty()) calls_.remove(std::string(name));
 }
 
 }  // namespace kestrel

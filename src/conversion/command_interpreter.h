@@ -4,8 +4,8 @@
 // would read "$$" in a file name as its own process number) with the arguments "/C" and the command.
 // Windows itself names the variable "ComSpec", which is looked up when there is no COMSPEC. Without
 // either, the system's fallback interpreter is used; where the system has none, a small built-in one
-// stands in, which knows only "DEL name": it deletes that one file, quietly doing nothing when the file
-// is missing.
+// stands in, which knows only "DEL name": it deletes the file of that exact name, quietly doing nothing
+// when the file is missing.
 #pragma once
 
 #include <string>

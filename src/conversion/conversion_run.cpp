@@ -20,7 +20,6 @@ namespace {
 
 // The scratch file the run keeps open in the current directory from start to end.
 constexpr const char* kScratchName = "TEMP$$$$";
-constexpr const char* kDeleteScratch = "DEL TEMP$$$$";
 
 }  // namespace
 
@@ -90,7 +89,9 @@ RunFailure ConversionRun::convert(int& status) {
   console_.writeLine("Conversion complete...");
 
   console_.flush();  // what the interpreter prints comes after the run's own text
-  return {Step::startInterpreter, CommandInterpreter(calls_).run(kDeleteScratch)};
+  // The file the run opened, by the name it was found under: "DEL TEMP$$$$" but where the directory
+  // holds it in another case.
+  return {Step::startInterpreter, CommandInterpreter(calls_).run("DEL " + scratch_.name())};
 }
 
 void ConversionRun::showArea(int areaNumber, std::string_view nameField, std::string_view pathField,

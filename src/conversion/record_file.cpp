@@ -35,6 +35,7 @@ RunFailure RecordFile::open(std::string_view prefix, std::string_view fixedName)
   }
   if (opened.failed()) return {steps_.open, opened.error};
   file_ = static_cast<FileHandle>(opened.value);
+  name_ = name;
   return {};
 }
 

@@ -39,6 +39,8 @@ class RecordFile {
   void closeQuietly();
 
   bool isOpen() const { return file_ != kNoFile; }
+  // The name the file was opened by, the case the directory gives it included; it stays after the close.
+  const std::string& name() const { return name_; }
 
  private:
   CallResult openWithFallbacks(const std::string& name);
@@ -46,6 +48,7 @@ class RecordFile {
   SystemCalls& calls_;
   Steps steps_;
   FileHandle file_ = kNoFile;
+  std::string name_;
 };
 
 }  // namespace kestrel
