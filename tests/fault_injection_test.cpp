@@ -255,6 +255,33 @@ TEST_P(FaultInjection, EveryFailingCallEndsInTheExactReport) {
   }
 }
 
+// A failure after FILES.RA was read keeps every line written, whether it was still in the 512-byte
+// buffer (a small board) or not (a large one), and the old control file is gone: here the close of
+// FILES.RA fails after the trailer was written.
+class LateFailure : public ::testing::TestWithParam<int> {};
+
+TEST_P(LateFailure, KeepsEveryLineWrittenOverTheOldControlFile) {
+  std::string areas;
+  for (int area = 1; area <= GetParam(); ++area) areas += areaRecord("Area", "C:\\AREA\\", static_cast<std::int16_t>(area));
+  const std::string old(2000, 'x');  // longer than the new one of a small board
+  const Outcome reference = convertWith(nullptr, "", areas);
+  bool read = false;
+  const Outcome outcome = convertWith(
+      [&](const std::string& call) {
+        if (call.rfind("read", 0) == 0) read = true;
+        return read && call == "close" ? ErrorClass::deviceError : ErrorClass::none;
+      },
+      "", areas, &old);
+  EXPECT_EQ(outcome.status, kExitFailed);
+  EXPECT_NE(outcome.output.find("\r\nDevice I/O error in module KESTREL  at address 000B:0001\r\n"), std::string::npos)
+      << outcome.output;
+  EXPECT_EQ(outcome.control, reference.control);
+  EXPECT_NE(reference.control.find("; End of Conversion\r\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(BoardSizes, LateFailure, ::testing::Values(2, 40),
+                         [](const auto& param) { return std::to_string(param.param) + "Areas"; });
+
 // The scratch file deleted at the end is the one the run opened: when it has gone by then, a file
 // whose name differs only in case (temp$$$$) is not taken for it.
 TEST(ScratchFile, OnlyTheFileTheRunOpenedIsDeleted) {

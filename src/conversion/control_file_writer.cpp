@@ -15,6 +15,7 @@ RunFailure ControlFileWriter::open(const std::string& directoryPrefix) {
   file_ = static_cast<FileHandle>(opened.value);
   used_ = 0;
   cut_ = false;
+  replace_ = false;
   failure_ = {};
   return {};
 }
@@ -103,15 +104,16 @@ RunFailure ControlFileWriter::close() {
 
 void ControlFileWriter::closeQuietly() {
   if (file_ == kNoFile) return;
-  // A run that fails before anything was written keeps an old control file as it was; a new or
-  // empty one gets what the buffer holds, the header.
+  // A run that fails before FILES.RA was read keeps an old control file as it was (and one whose
+  // length cannot be told); a new or empty one gets what the buffer holds, the header. Once FILES.RA
+  // was read, the buffer goes out like every write before it, the old file cut first.
   if (!failure_ && used_ > 0) {
     bool keepOld = false;
-    if (!cut_) {
+    if (!cut_ && !replace_) {
       const CallResult length = calls_.size(file_);
       keepOld = length.failed() || length.value != 0;
     }
-    if (!keepOld) calls_.write(file_, std::as_bytes(std::span(buffer_.data(), used_)));
+    if (!keepOld) writeBuffer(Step::closeControlFile);
   }
   used_ = 0;
   calls_.close(file_);

@@ -32,9 +32,13 @@ class ControlFileWriter {
 
   // Opens `directoryPrefix` + "FLSEARCH.CTL", creating it when it is missing, and holds it against
   // other writers until it is closed (a second run at once fails here). An existing file is cut to
-  // nothing only just before the first write of the buffer, so that a run that fails before (FILES.RA
-  // cannot be opened or read) leaves the last good control file as it was.
+  // nothing only just before the first write of the buffer, or once the old file is to be replaced, so
+  // that a run that fails before FILES.RA has been opened and read leaves the last good control file
+  // as it was.
   RunFailure open(const std::string& directoryPrefix);
+  // FILES.RA has been read: from now on the new control file replaces the old one whatever follows,
+  // and a failure keeps every line handed over, whether it was still in the buffer or not.
+  void replaceOldFile() { replace_ = true; }
   RunFailure writeHeader(std::span<const std::string_view, 3> titleLines);
   // `path` and `name` come already normalised.
   RunFailure writeArea(std::string_view path, std::int16_t security, std::string_view name);
@@ -64,6 +68,7 @@ class ControlFileWriter {
   std::array<char, kBufferSize> buffer_{};
   std::size_t used_ = 0;
   bool cut_ = false;  // whether the file was cut to nothing for the first write
+  bool replace_ = false;  // whether the old file goes even when the run fails
   RunFailure failure_;  // the first failed write
 };
 

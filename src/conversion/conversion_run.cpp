@@ -72,6 +72,7 @@ RunFailure ConversionRun::convert(int& status) {
   for (int areaNumber = 1; areaNumber <= kMaxAreas; ++areaNumber) {
     AreaRecord area;
     if (const RunFailure failure = reader_.read(areaNumber, area)) return failure;
+    if (areaNumber == 1) writer_.replaceOldFile();  // FILES.RA has been read
     if (area.name.empty()) break;
     const NumberText security = numberText(area.security);
     const std::string_view path = ControlFileWriter::normalisePath(area.path);
