@@ -124,6 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // Named on one line, with nothing in it that acts on a terminal.
                       ArgumentCase{"ControlBytes", "\"$(printf 'a\\033]0;x\\007\\nb\\001\\\\')\"", 2, "",
                                    "kestrel: unknown argument 'a\\033]0;x\\a\\nb\\x01\\\\'; see 'kestrel --help'\n"},
+                      // 0x9B starts a control sequence on an 8-bit terminal, U+009B on a UTF-8 one; a cut
+                      // or overlong sequence is no text either. Printable UTF-8 stays as it is.
+                      ArgumentCase{"EightBitControls",
+                                   "\"$(printf 'a\\233[2Jb\\302\\233c\\303\\251d\\303e\\300\\257')\"", 2, "",
+                                   "kestrel: unknown argument 'a\\x9b[2Jb\\xc2\\x9bc\xc3\xa9" "d\\xc3" "e\\xc0\\xaf'; "
+                                   "see 'kestrel --help'\n"},
                       ArgumentCase{"Unknown", "--board", 2, "",
                                    "kestrel: unknown argument '--board'; see 'kestrel --help'\n"},
                       ArgumentCase{"HelpAndMore", "--help extra", 2, "",

@@ -54,13 +54,35 @@ std::string withLineEnds(std::string_view text) {
   return out;
 }
 
-// `text` with its control bytes written out (\033, \a, \n, \t, \xHH) and a backslash doubled, so
-// that the message is one line and nothing in it acts on a terminal.
+// The length of the valid UTF-8 sequence of a printable character at the start of `text`, or 0 for
+// a byte that starts none: a control character (C0, DEL, or C1 as 0x80-0x9F on an 8-bit terminal or
+// as U+0080-U+009F), a stray or cut sequence, an overlong form, a surrogate, or past U+10FFFF.
+std::size_t printableLength(std::string_view text) {
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  const unsigned lead = byte(0);
+  if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
+  const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0 || text.size() < length) return 0;
+  unsigned point = lead & (0x7Fu >> length);
+  for (std::size_t at = 1; at < length; ++at) {
+    if ((byte(at) & 0xC0) != 0x80) return 0;
+    point = point << 6 | (byte(at) & 0x3Fu);
+  }
+  const unsigned smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (point < smallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
+  return point >= 0x80 && point <= 0x9F ? 0 : length;
+}
+
+// `text` with every byte that is not part of printable UTF-8 written out (\033, \a, \n, \t, \xHH)
+// and a backslash doubled, so that the message is one line and nothing in it acts on a terminal, an
+// 8-bit one (where 0x9B starts a control sequence) included.
 std::string escaped(std::string_view text) {
   constexpr char kHexDigits[] = "0123456789abcdef";
   std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
+  while (!text.empty()) {
+    const auto byte = static_cast<unsigned char>(text.front());
+    std::size_t taken = 1;
     switch (byte) {
       case 0x1B: out += "\\033"; break;
       case '\a': out += "\\a"; break;
@@ -68,14 +90,16 @@ std::string escaped(std::string_view text) {
       case '\t': out += "\\t"; break;
       case '\\': out += "\\\\"; break;
       default:
-        if (byte < 0x20 || byte == 0x7F) {
+        if (const std::size_t length = printableLength(text); length > 0) {
+          out.append(text.substr(0, length));
+          taken = length;
+        } else {
           out += "\\x";
           out += kHexDigits[byte >> 4];
           out += kHexDigits[byte & 0x0F];
-        } else {
-          out += c;
         }
     }
+    text.remove_prefix(taken);
   }
   return out;
 }
