@@ -560,9 +560,10 @@ class UnixTerminal : public ::testing::Test {
     }
   }
   // A failing run (its directory is missing) that waits for a key.
-  std::string failingRun() const {
-    return "cd " + shellQuoted(dir_.path()) + " && env -u COMSPEC RA=" + shellQuoted(dir_.prefix() + "missing/") +
-           " " + KESTREL_BINARY;
+  // `launcher` comes before the program's environment ("setsid -w ", say).
+  std::string failingRun(const std::string& launcher = "") const {
+    return "cd " + shellQuoted(dir_.path()) + " && " + launcher + "env -u COMSPEC RA=" +
+           shellQuoted(dir_.prefix() + "missing/") + " " + KESTREL_BINARY;
   }
   TempDir dir_;
 };
@@ -623,12 +624,11 @@ TEST_F(UnixTerminal, CtrlSEndsTheKeyWait) {
   EXPECT_EQ(readFile(modes + "after"), readFile(modes + "before"));
 }
 
-// Started in the background of an interactive shell, the run stops when it would touch the terminal
-// (with stty tostop, at its first paint; without, at the key wait's modes) and gives the terminal back
-// before it stops: the shell has its cursor and its modes. fg finishes the run.
+// Started in the background of an interactive shell with stty tostop, the run stops at its first paint
+// and gives the terminal back before it stops: the shell has its cursor and its modes. fg finishes the
+// run, and a failed one, now in the foreground, waits for its key.
 struct BackgroundCase {
   const char* name;
-  bool tostop;
   bool failing;  // a failed run, which changes the input modes for its key wait
 };
 
@@ -641,7 +641,7 @@ TEST_P(BackgroundRun, GivesTheShellItsTerminalWhileStopped) {
   const std::string modes = dir_.prefix() + "modes.";
   TmuxPane pane("env PS1='ready> ' bash --norc --noprofile -i");
   ASSERT_TRUE(pane.waitFor("ready>"));
-  if (GetParam().tostop) pane.tmux("send-keys 'stty tostop' Enter");
+  pane.tmux("send-keys 'stty tostop' Enter");
   pane.tmux("send-keys " + shellQuoted("stty -g > " + modes + "before") + " Enter");
   const std::string ra = GetParam().failing ? dir_.prefix() + "missing/" : dir_.prefix();
   pane.tmux("send-keys " + shellQuoted("cd " + shellQuoted(dir_.path())) + " Enter");
@@ -670,9 +670,40 @@ TEST_P(BackgroundRun, GivesTheShellItsTerminalWhileStopped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, BackgroundRun,
-                         ::testing::Values(BackgroundCase{"TostopConversion", true, false},
-                                           BackgroundCase{"TostopFailure", true, true},
-                                           BackgroundCase{"FailureWithoutTostop", false, true}),
+                         ::testing::Values(BackgroundCase{"TostopConversion", false},
+                                           BackgroundCase{"TostopFailure", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// The key wait is only for a run in the foreground of its own terminal. A failed run in the background,
+// or in a session of its own (setsid, with the shell's terminal still its input and output), does not
+// wait: it would take the key the shell waits for, and the shell would lose its input.
+struct DetachedCase {
+  const char* name;
+  bool background;  // or in a session of its own
+};
+
+std::ostream& operator<<(std::ostream& out, const DetachedCase& c) { return out << c.name; }
+
+class DetachedRun : public UnixTerminal, public ::testing::WithParamInterface<DetachedCase> {};
+
+TEST_P(DetachedRun, EndsWithoutTheKeyWaitAndTheShellKeepsItsInput) {
+  const std::string modes = dir_.prefix() + "modes.";
+  TmuxPane pane("env PS1='ready> ' bash --norc --noprofile -i");
+  ASSERT_TRUE(pane.waitFor("ready>"));
+  pane.tmux("send-keys " + shellQuoted("stty -g > " + modes + "before") + " Enter");
+  const std::string start = GetParam().background ? "(" + failingRun() + ") & wait $!" : failingRun("setsid -w ");
+  pane.tmux("send-keys " + shellQuoted(start + "; echo status=$?.") + " Enter");
+  ASSERT_TRUE(pane.waitFor("status=1.")) << "the run waited: " << pane.tmux("capture-pane -p");
+  EXPECT_EQ(pane.tmux("capture-pane -p").find("Hit any key"), std::string::npos);
+  // The shell reads its next line: it did not see the end of its input.
+  pane.tmux("send-keys " + shellQuoted("stty -g > " + modes + "after; echo sti''ll here") + " Enter");
+  ASSERT_TRUE(pane.waitFor("still here")) << pane.tmux("capture-pane -p");
+  EXPECT_EQ(readFile(modes + "after"), readFile(modes + "before"));
+  EXPECT_EQ(pane.cursor().substr(0, 7), "visible");
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, DetachedRun,
+                         ::testing::Values(DetachedCase{"Background", true}, DetachedCase{"OwnSession", false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(UnixTerminal, KeyOfSeveralBytesIsTakenWhole) {

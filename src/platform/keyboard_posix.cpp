@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@ namespace {
 
 // Long enough that a key hit just as the run failed is not taken as the answer.
 constexpr auto kPause = std::chrono::milliseconds(250);
+// How long the rest of a key of several bytes may take to follow its first, in milliseconds.
+constexpr int kRestOfKey = 100;
 
 // The input modes the key wait found and the quiet ones it sets, for the signal path; written before
 // the actions are registered.
@@ -26,7 +29,11 @@ void setQuietModes() { ::tcsetattr(STDIN_FILENO, TCSANOW, &gQuietModes); }
 
 class PosixKeyboard final : public Keyboard {
  public:
-  bool canAwaitKey() override { return standardInputIsTerminal() && standardOutputIsTerminal(); }
+  // Only on the program's own terminal, in the foreground: a program without it (setsid) or in the
+  // background would take a key that another reader of the terminal, the shell, is waiting for.
+  bool canAwaitKey() override {
+    return standardInputIsTerminal() && standardOutputIsTerminal() && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp();
+  }
 
   void awaitKey(const std::function<void()>& onWake) override {
     termios saved{};
@@ -51,12 +58,12 @@ class PosixKeyboard final : public Keyboard {
       onWake();
     }
     // The rest of a key that sends several bytes follows at once: take it, so none reaches the shell.
-    termios rest = quiet;
-    rest.c_cc[VMIN] = 0;
-    rest.c_cc[VTIME] = 1;  // a tenth of a second
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &rest);
+    // It is waited for with poll, never with a mode that lets a read end with nothing, which another
+    // reader of the terminal would take for its end.
+    pollfd input{STDIN_FILENO, POLLIN, 0};
     char more[16];
-    while (::read(STDIN_FILENO, more, sizeof more) > 0) {
+    while (::poll(&input, 1, kRestOfKey) > 0 && (input.revents & POLLIN) != 0 &&
+           ::read(STDIN_FILENO, more, sizeof more) > 0) {
     }
     ::tcflush(STDIN_FILENO, TCIFLUSH);
     restoreInputModes();
