@@ -13,7 +13,10 @@ namespace {
 // A display that keeps a copy of each frame it is asked to show.
 class FrameDisplay final : public Display {
  public:
-  void show(ScreenModel& model) override { frames.push_back(model); }
+  bool show(ScreenModel& model) override {
+    frames.push_back(model);
+    return true;
+  }
   bool stale() const override { return lostPicture; }
 
   std::vector<ScreenModel> frames;

@@ -1,4 +1,5 @@
 // Whole runs of the built program in a real terminal: tmux, 80 x 25, read back with capture-pane.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <ostream>
@@ -6,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -150,6 +152,93 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"SEGV", true, 11}, SignalCase{"BUS", true, 7}, SignalCase{"FPE", true, 8},
                       SignalCase{"ILL", true, 4}, SignalCase{"INT", false, 2}, SignalCase{"TERM", false, 15},
                       SignalCase{"HUP", false, 1}));
+
+std::string manyAreas(int count) {
+  std::string areas;
+  for (int area = 1; area <= count; ++area) {
+    areas += areaRecord("Area " + std::to_string(area), "C:\\FILES\\" + std::to_string(area) + "\\",
+                        static_cast<std::int16_t>(area));
+  }
+  return areas;
+}
+
+bool waitUntil(const std::function<bool()>& holds, int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 20) {
+    if (holds()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return holds();
+}
+
+// The file work never waits on a terminal whose output is stopped (Ctrl-S) just after the first write
+// of the new control file (strace holds that write back a moment, to stop the output then): the control
+// file is finished, and the picture follows whole when the output starts again.
+TEST_F(TerminalRun, StoppedOutputDoesNotHoldTheControlFile) {
+  if (!testing::exists("/usr/bin/strace")) {
+    if (std::getenv("CI") != nullptr) FAIL() << "strace is missing on CI, which installs it";
+    GTEST_SKIP() << "strace is not installed";
+  }
+  const std::string areas = manyAreas(200);
+  writeFile(dir_.prefix() + "FILES.RA", areas);
+  TempDir reference;
+  writeFile(reference.prefix() + "FILES.RA", areas);
+  testing::runProgram(reference.path(), {{"RA", reference.prefix()}});
+  const std::string control = dir_.prefix() + "FLSEARCH.CTL";
+  TmuxPane pane("cd " + shellQuoted(dir_.path()) + " && env -u COMSPEC ASAN_OPTIONS=detect_leaks=0 RA=" +
+                shellQuoted(dir_.prefix()) + " strace -f -o /dev/null -P " + shellQuoted(control) +
+                " -e trace=write -e inject=write:delay_exit=1500000:when=1 " + KESTREL_BINARY);
+  ASSERT_TRUE(waitUntil([&] { return testing::exists(control) && std::filesystem::file_size(control) > 0; }, 10000));
+  pane.tmux("send-keys C-s");
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // the write held back, and 2 s more
+  EXPECT_EQ(readFile(control), readFile(reference.prefix() + "FLSEARCH.CTL")) << "the control file was held";
+  EXPECT_FALSE(testing::exists(pane.statusFile())) << "the run did not wait for the stopped terminal at its end";
+  pane.tmux("send-keys C-q");
+  ASSERT_TRUE(pane.waitForExit());
+  EXPECT_EQ(pane.exitStatus(), "0\n");
+  const auto rows = pane.picture();
+  EXPECT_EQ(textAt(rows, 1, 1, BannerLines::kTitle[0].size()), BannerLines::kTitle[0]);
+  EXPECT_EQ(textAt(rows, 10, 1, 11), "Area # 200 ");
+  EXPECT_EQ(textAt(rows, 11, 17, 20), "Path : C:\\FILES\\200 ");
+  EXPECT_EQ(textAt(rows, 13, 1, 22), "Conversion complete...");
+  EXPECT_EQ(pane.cursor(), "visible 1 14");
+}
+
+// The terminal is written without waiting through a descriptor of the run's own: the one it shares
+// with the shell keeps its flags (non-blocking there would make the shell's own reads fail).
+TEST_F(TerminalRun, TheSharedTerminalDescriptorKeepsItsFlags) {
+  writeFile(dir_.prefix() + "FILES.RA", areaRecord("One", "O:\\", 1));
+  const std::string flags = dir_.prefix() + "flags";
+  TmuxPane pane(kestrel(dir_.prefix()) + "; status=$?; grep flags /proc/$$/fdinfo/1 > " + shellQuoted(flags) +
+                "; (exit $status)");
+  ASSERT_TRUE(pane.waitForExit());
+  EXPECT_EQ(pane.exitStatus(), "0\n");
+  const std::string line = readFile(flags);
+  ASSERT_EQ(line.rfind("flags:", 0), 0u) << line;
+  EXPECT_EQ(std::stoul(line.substr(6), nullptr, 8) & O_NONBLOCK, 0u) << line;
+}
+
+// An ending signal ends the run at once while the terminal's output is stopped: giving the terminal
+// back never waits (what it cannot take then is dropped), and the signal then ends the program.
+TEST_F(TerminalRun, EndingSignalEndsTheRunWhileOutputIsStopped) {
+  writeFile(dir_.prefix() + "FILES.RA", areaRecord("One", "O:\\", 1));
+  const std::string interpreter = dir_.prefix() + "slow-interpreter";
+  writeScript(interpreter, "#!/bin/sh\ntouch \"$0.started\"\nsleep 20\n");
+  // The shell's own word on the signal ("Terminated") would wait for the stopped terminal: it goes elsewhere.
+  TmuxPane pane("exec 2>/dev/null; cd " + shellQuoted(dir_.path()) + " && env RA=" + shellQuoted(dir_.prefix()) +
+                " COMSPEC=" + shellQuoted(interpreter) + " " + KESTREL_BINARY);
+  ASSERT_TRUE(pane.waitFor("Conversion complete..."));
+  ASSERT_TRUE(waitUntil([&] { return testing::exists(interpreter + ".started"); }, 5000));
+  pane.tmux("send-keys C-s");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::string shell = pane.display("#{pane_pid}");
+  ASSERT_EQ(std::system(("pkill -TERM -P " + shell + " -x kestrel").c_str()), 0);
+  EXPECT_TRUE(waitUntil([&] { return testing::exists(pane.statusFile()) && !readFile(pane.statusFile()).empty(); },
+                        3000))
+      << "the signal did not end the run while the output was stopped";
+  pane.tmux("send-keys C-q");
+  ASSERT_TRUE(pane.waitForExit());
+  EXPECT_EQ(pane.exitStatus(), "143\n");  // ended by the signal itself
+}
 
 TEST_F(TerminalRun, RedirectedOutputTakesTheTextAndTheScreenOnlyTheClear) {
   writeFile(dir_.prefix() + "FILES.RA", areaRecord("One", "", 1));

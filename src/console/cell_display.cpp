@@ -12,7 +12,7 @@ CellDisplay::CellDisplay(CellScreen& screen) : screen_(screen) {
 
 CellDisplay::~CellDisplay() { screen_.showCursor(true); }
 
-void CellDisplay::show(ScreenModel& model) {
+bool CellDisplay::show(ScreenModel& model) {
   const CellWindow window = screen_.window();
   if (window != window_) {
     window_ = window;
@@ -32,6 +32,7 @@ void CellDisplay::show(ScreenModel& model) {
   if (model.takeBells() > 0) screen_.bell();
   const int cursorRow = model.cursorRow() - first_;
   if (cursorRow <= rows && model.cursorColumn() <= columns) screen_.placeCursor(cursorRow, model.cursorColumn());
+  return true;
 }
 
 // The whole window, as a clear of the screen blanks it, a row at a time in pieces of a model row.

@@ -22,7 +22,7 @@ class CellDisplay final : public Display {
   CellDisplay(const CellDisplay&) = delete;
   CellDisplay& operator=(const CellDisplay&) = delete;
 
-  void show(ScreenModel& model) override;
+  bool show(ScreenModel& model) override;
 
  private:
   static constexpr int kCells = ScreenModel::kRows * ScreenModel::kColumns;

@@ -20,8 +20,12 @@ inline int rowsAboveView(const ScreenModel& model, int viewRows) {
 class Display {
  public:
   virtual ~Display() = default;
-  // Makes what the person sees equal to `model`, the bells it sounded included.
-  virtual void show(ScreenModel& model) = 0;
+  // Makes what the person sees equal to `model`, the bells it sounded included, as far as the device
+  // takes it now, without waiting; false when part of it is still to go (a terminal whose output is
+  // stopped), and it is then sent with a later frame.
+  virtual bool show(ScreenModel& model) = 0;
+  // Waits until the device has taken everything shown so far.
+  virtual void waitShown() {}
   // Whether the screen lost its picture or changed its size, so that it must be painted anew.
   virtual bool stale() const { return false; }
 };

@@ -36,12 +36,16 @@ void TerminalConsole::paintPending() {
 
 void TerminalConsole::flush() {
   if (text_) text_->flush();
+  // The one place that waits for the screen: the run flushes when its files are done.
   paint();
+  while (changed_) {
+    display_.waitShown();
+    paint();
+  }
 }
 
 void TerminalConsole::paint() {
-  display_.show(model_);
-  changed_ = false;
+  changed_ = !display_.show(model_);
   lastPaint_ = std::chrono::steady_clock::now();
 }
 

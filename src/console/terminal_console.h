@@ -1,6 +1,7 @@
 // The console painted on a screen: every operation changes the screen model, and the display
 // brings what the person sees up to date where the run says the picture is whole (at most once a
-// frame), before a step that may block, and whenever the run flushes.
+// frame), before a step that may block, and whenever the run flushes. Only the flush waits for a
+// screen that takes nothing now; every other frame goes as far as it is taken.
 //
 // When standard output is redirected, the text of write and writeLine goes there instead, as plain
 // lines, while clearing, colours and cursor moves still act on the screen.
@@ -52,7 +53,7 @@ class TerminalConsole : public TextConsole {
   Display& display_;
   std::optional<StreamConsole> text_;
   ScreenModel model_;
-  bool changed_ = false;  // since the last frame
+  bool changed_ = false;  // since the last frame, or not yet taken by the screen
   std::chrono::steady_clock::time_point lastPaint_{};  // none yet: the first frame is due at once
 };
 

@@ -40,7 +40,8 @@ class TextConsole {
   // shown now as it stands, and painted anew if the screen lost it, so that a wait shows no stale
   // picture. Redirected text is not sent.
   virtual void paintPending() = 0;
-  // Sends out whatever is still held back.
+  // Sends out whatever is still held back, waiting for a screen that takes nothing now: for when the
+  // files are done (before the interpreter starts, before the key wait, at the end).
   virtual void flush() = 0;
 };
 

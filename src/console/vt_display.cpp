@@ -2,14 +2,37 @@
 
 namespace kestrel {
 
-void VtDisplay::show(ScreenModel& model) {
+VtDisplay::VtDisplay(Terminal& terminal, RenderStyle style) : terminal_(terminal), renderer_(style) {
+  renderer_.setTerminalSize(terminal.rows(), terminal.columns());
+  out_ = Renderer::kHideCursor;
+  sendUnsent();
+}
+
+VtDisplay::~VtDisplay() {
+  out_ += Renderer::kGiveBack;
+  waitShown();
+}
+
+bool VtDisplay::show(ScreenModel& model) {
+  if (!sendUnsent()) return false;  // the model keeps its changes for a frame that can go
   if (terminal_.takeRepaint()) {
     renderer_.setTerminalSize(terminal_.rows(), terminal_.columns());
     renderer_.forget();
   }
   renderer_.render(model, out_);
-  if (!out_.empty()) terminal_.put(out_);
+  return sendUnsent();
+}
+
+void VtDisplay::waitShown() {
+  while (!sendUnsent()) terminal_.awaitRoom();
+}
+
+bool VtDisplay::sendUnsent() {
+  if (sent_ < out_.size()) sent_ += terminal_.send(std::string_view(out_).substr(sent_));
+  if (sent_ < out_.size()) return false;
   out_.clear();
+  sent_ = 0;
+  return true;
 }
 
 }  // namespace kestrel

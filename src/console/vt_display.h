@@ -2,8 +2,13 @@
 // terminal, and when the terminal lost its picture or changed its size the whole picture is sent anew.
 // The cursor is hidden while the display is open; closing it gives the terminal back its colours and
 // its cursor.
+//
+// A frame never waits for the terminal: what it does not take now (its output is stopped) is kept and
+// sent first the next time, and no new frame is made until it has gone, so that the file work goes on
+// and what is kept stays one frame at most. Only waitShown, and the close, wait for the terminal.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "console/display.h"
@@ -14,21 +19,23 @@ namespace kestrel {
 
 class VtDisplay final : public Display {
  public:
-  VtDisplay(Terminal& terminal, RenderStyle style) : terminal_(terminal), renderer_(style) {
-    renderer_.setTerminalSize(terminal.rows(), terminal.columns());
-    terminal_.put(Renderer::kHideCursor);
-  }
-  ~VtDisplay() override { terminal_.put(Renderer::kGiveBack); }
+  VtDisplay(Terminal& terminal, RenderStyle style);
+  ~VtDisplay() override;
   VtDisplay(const VtDisplay&) = delete;
   VtDisplay& operator=(const VtDisplay&) = delete;
 
-  void show(ScreenModel& model) override;
+  bool show(ScreenModel& model) override;
+  void waitShown() override;
   bool stale() const override { return terminal_.repaintWanted(); }
 
  private:
+  // Sends what the terminal has not taken yet; true when nothing is left.
+  bool sendUnsent();
+
   Terminal& terminal_;
   Renderer renderer_;
-  std::string out_;
+  std::string out_;        // the bytes made for the terminal
+  std::size_t sent_ = 0;  // how many of them it took
 };
 
 }  // namespace kestrel

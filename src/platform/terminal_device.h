@@ -21,7 +21,8 @@ struct ScreenDevice {
 };
 
 // On standard output when it is a terminal, otherwise on the controlling terminal (the console,
-// CONOUT$, on Windows).
+// CONOUT$, on Windows). A terminal is opened anew, never waits when it is written (its output stopped)
+// and neither does giving it back on the signal path.
 ScreenDevice openScreenDevice(bool standardOutputIsTerminal);
 
 }  // namespace kestrel

@@ -1,9 +1,12 @@
 #include "platform/terminal_device.h"
 
 #include <atomic>
+#include <cerrno>
+#include <climits>
 #include <span>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -19,6 +22,7 @@ std::atomic<int> gTerminal{-1};
 // Set by the signal path when the picture must be painted anew.
 std::atomic<bool> gRepaint{false};
 
+// Never waits: the descriptor is non-blocking, and what a stopped terminal does not take is dropped.
 void send(std::string_view bytes) {
   const int descriptor = gTerminal.load(std::memory_order_acquire);
   if (descriptor >= 0) writeAll(descriptor, std::as_bytes(std::span(bytes)));
@@ -35,7 +39,7 @@ void noteResize() { gRepaint.store(true, std::memory_order_release); }
 
 class PosixTerminal final : public Terminal {
  public:
-  PosixTerminal(int descriptor, bool owned) : descriptor_(descriptor), owned_(owned) {
+  explicit PosixTerminal(int descriptor) : descriptor_(descriptor) {
     readSize();
     gTerminal.store(descriptor_, std::memory_order_release);
     setTerminalActions(Restorer::screen, giveBackScreen, takeScreenAgain);
@@ -46,10 +50,32 @@ class PosixTerminal final : public Terminal {
     setResizeAction(nullptr);
     setTerminalActions(Restorer::screen, nullptr, nullptr);
     gTerminal.store(-1, std::memory_order_release);
-    if (owned_) ::close(descriptor_);
+    ::close(descriptor_);
   }
 
-  void put(std::string_view bytes) override { writeAll(descriptor_, std::as_bytes(std::span(bytes))); }
+  std::size_t send(std::string_view bytes) override {
+    std::size_t taken = 0;
+    while (taken < bytes.size()) {
+      const ssize_t put = ::write(descriptor_, bytes.data() + taken, bytes.size() - taken);
+      if (put > 0) {
+        taken += static_cast<std::size_t>(put);
+      } else if (put < 0 && errno == EINTR) {
+        continue;
+      } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        break;
+      } else {
+        return bytes.size();  // the terminal has gone: nothing of it will ever be shown
+      }
+    }
+    return taken;
+  }
+
+  void awaitRoom() override {
+    pollfd output{descriptor_, POLLOUT, 0};
+    while (::poll(&output, 1, -1) < 0 && errno == EINTR) {
+    }
+  }
+
   int rows() const override { return rows_; }
   int columns() const override { return columns_; }
   bool repaintWanted() const override { return gRepaint.load(std::memory_order_acquire); }
@@ -69,21 +95,27 @@ class PosixTerminal final : public Terminal {
   }
 
   int descriptor_;
-  bool owned_;
   int rows_ = 25;
   int columns_ = 80;
 };
+
+// The terminal opened anew, as a descriptor of the program's own: it is made non-blocking, which on
+// the descriptor the shell shares would change the shell's too.
+int openOwnDescriptor(bool standardOutputIsTerminal) {
+  constexpr int kFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+  if (!standardOutputIsTerminal) return ::open("/dev/tty", kFlags);
+  const int descriptor = ::open("/proc/self/fd/1", kFlags);
+  if (descriptor >= 0) return descriptor;
+  char name[PATH_MAX];  // without /proc, the terminal's own name
+  return ::ttyname_r(STDOUT_FILENO, name, sizeof name) == 0 ? ::open(name, kFlags) : -1;
+}
 
 }  // namespace
 
 ScreenDevice openScreenDevice(bool standardOutputIsTerminal) {
   ScreenDevice device;
-  if (standardOutputIsTerminal) {
-    device.terminal = std::make_unique<PosixTerminal>(STDOUT_FILENO, false);
-    return device;
-  }
-  const int descriptor = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (descriptor >= 0) device.terminal = std::make_unique<PosixTerminal>(descriptor, true);
+  const int descriptor = openOwnDescriptor(standardOutputIsTerminal);
+  if (descriptor >= 0) device.terminal = std::make_unique<PosixTerminal>(descriptor);
   return device;
 }
 
