@@ -8,11 +8,9 @@
 #include <span>
 #include <string>
 
-#include "console/cell_display.h"
 #include "console/stream_console.h"
 #include "console/terminal_console.h"
 #include "console/terminal_kind.h"
-#include "console/vt_display.h"
 #include "conversion/command_line.h"
 #include "conversion/conversion_run.h"
 #include "platform/keyboard.h"
@@ -64,14 +62,9 @@ int main(int argc, char** argv) {
   SystemCalls& calls = platformCalls();
   const TerminalKind kind = terminalKind([&calls](std::string_view name) { return calls.environmentValue(name); });
   const bool outputIsTerminal = standardOutputIsTerminal();
-  const ScreenDevice device = kind.plain ? ScreenDevice{} : openScreenDevice(outputIsTerminal);
+  ScreenDevice device = kind.plain ? ScreenDevice{} : openScreenDevice(outputIsTerminal);
   // Only the display and the console in use are made: each is a few kilobytes of cells.
-  std::unique_ptr<Display> display;
-  if (device.cells) {
-    display = std::make_unique<CellDisplay>(*device.cells);
-  } else if (device.terminal) {
-    display = std::make_unique<VtDisplay>(*device.terminal, kind.style);
-  }
+  const std::unique_ptr<Display> display = openDisplay(device, kind.style);
   std::unique_ptr<TextConsole> console;
   if (display) {
     console = std::make_unique<TerminalConsole>(*display, outputIsTerminal ? nullptr : &standardOutput(), textBuffer());

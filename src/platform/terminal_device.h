@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "console/cell_screen.h"
+#include "console/display.h"
+#include "console/renderer.h"
 #include "console/terminal.h"
 
 namespace kestrel {
@@ -24,5 +26,10 @@ struct ScreenDevice {
 // CONOUT$, on Windows). A terminal is opened anew, never waits when it is written (its output stopped)
 // and neither does giving it back on the signal path.
 ScreenDevice openScreenDevice(bool standardOutputIsTerminal);
+
+// The display that paints on `device`, which it uses until it is closed: the VT display on a terminal
+// (in `style`), the cell display on a screen of cells; none without a device. Each system builds only
+// the displays its devices need.
+std::unique_ptr<Display> openDisplay(ScreenDevice& device, RenderStyle style);
 
 }  // namespace kestrel

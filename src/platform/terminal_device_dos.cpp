@@ -1,5 +1,7 @@
 #include "platform/terminal_device.h"
 
+#include "console/cell_display.h"
+
 #include "platform/dos/dos_calls.h"
 #include "platform/signals.h"
 
@@ -83,6 +85,11 @@ ScreenDevice openScreenDevice(bool) {
   ScreenDevice device;
   device.cells = std::make_unique<VideoMemory>();
   return device;
+}
+
+std::unique_ptr<Display> openDisplay(ScreenDevice& device, RenderStyle) {
+  if (!device.cells) return nullptr;
+  return std::make_unique<CellDisplay>(*device.cells);
 }
 
 }  // namespace kestrel

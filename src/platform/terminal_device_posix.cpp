@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "console/renderer.h"
+#include "console/vt_display.h"
 #include "platform/signals.h"
 #include "platform/system_calls.h"
 
@@ -117,6 +118,11 @@ ScreenDevice openScreenDevice(bool standardOutputIsTerminal) {
   const int descriptor = openOwnDescriptor(standardOutputIsTerminal);
   if (descriptor >= 0) device.terminal = std::make_unique<PosixTerminal>(descriptor);
   return device;
+}
+
+std::unique_ptr<Display> openDisplay(ScreenDevice& device, RenderStyle style) {
+  if (!device.terminal) return nullptr;
+  return std::make_unique<VtDisplay>(*device.terminal, style);
 }
 
 }  // namespace kestrel

@@ -1,5 +1,7 @@
 #include "platform/terminal_device.h"
 
+#include "console/cell_display.h"
+
 #include <array>
 
 #include <windows.h>
@@ -131,6 +133,12 @@ ScreenDevice openScreenDevice(bool standardOutputIsTerminal) {
   }
   device.cells = std::make_unique<ConsoleCells>(console, true);
   return device;
+}
+
+// The console is a screen of cells, whatever the terminal kind says.
+std::unique_ptr<Display> openDisplay(ScreenDevice& device, RenderStyle) {
+  if (!device.cells) return nullptr;
+  return std::make_unique<CellDisplay>(*device.cells);
 }
 
 }  // namespace kestrel
