@@ -1,7 +1,9 @@
 /* KESTREL.EXE, an MZ program in the small model: one segment of code (CS) and one of data, heap and
    stack together (DS = SS), each addressed from offset 0. The header is laid out here, so that
    objcopy -O binary gives the program file as it stands: the 32-byte header, the code, the initial
-   data; the zeroed data, the heap and the stack are the memory DOS gives beyond the file (minalloc). */
+   data; the zeroed data, the heap and the stack are the memory DOS gives beyond the file (minalloc).
+   Whatever does not fit the model fails the link: code or data past their 64 KiB, a heap left no
+   room below the stack's reserve, a section this script does not place (--orphan-handling=error). */
 OUTPUT_FORMAT(elf32-i386)
 ENTRY(_start)
 SECTIONS
@@ -48,6 +50,16 @@ SECTIONS
     __bss_end = .;
   }
   __heap_start = .;
+  /* The stack grows down from its top; the heap, from the end of the data up to the stack's reserve. A
+     run holds FILES.RA's snapshot of 25,200 bytes on the stack. */
   __stack_top = 0xFFF0;
+  __stack_reserve = 0x9000;
+  __heap_end = __stack_top - __stack_reserve;
+  /* What the linker makes for dynamic linking, which a program of absolute addresses leaves empty. */
+  .dynamic_linking (NOLOAD) : { *(.got) *(.got.plt) *(.igot.plt) *(.iplt) *(.plt) *(.rel.*) *(.rela.*) }
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.gnu*) *(.fini_array*) *(.dtors) }
 }
+ASSERT(SIZEOF(.dynamic_linking) == 0, "the program needs dynamic linking, which DOS has not")
+ASSERT(SIZEOF(.text) <= 0x10000, "the code is larger than its 64 KiB segment")
+ASSERT(__heap_start <= 0x10000, "the data are larger than their 64 KiB segment")
+ASSERT(__heap_start + 0x400 <= __heap_end, "the data leave the heap less than 1 KiB below the stack's reserve")

@@ -1,0 +1,36 @@
+// What DOS's answers mean for the run: the class of each of its error codes, and the classes that only
+// a question more can tell, since the answer alone says too little. Plain logic, tested on this
+// machine; the DOS program's calls gather the facts it needs.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/error_class.h"
+
+namespace kestrel::dos {
+
+// The class of DOS error code `code` (INT 21h, and the extended error of 59h).
+ErrorClass classOfError(std::uint16_t code);
+
+// The class of a failed call that answered `code`. A critical error answered "Fail" answers 83 (53h),
+// which says only that: `extendedError()` (INT 21h 59h) then tells what it was.
+template <typename ExtendedError>
+ErrorClass classOfFailure(std::uint16_t code, ExtendedError extendedError) {
+  if (code == 0x53) code = extendedError();
+  const ErrorClass error = classOfError(code);
+  return error == ErrorClass::none ? ErrorClass::other : error;
+}
+
+// What an open or create that answered "file not found" or "path not found" (which DOSBox also answers
+// for a directory it cannot write in, a full root directory and a file it cannot read) meant, from
+// what DOS says of the name afterwards.
+struct MissingFacts {
+  bool creating = false;        // the failed call was the create of a missing file
+  bool directoryThere = false;  // the name's directory exists
+  bool fileThere = false;       // the file itself exists
+  bool diskFull = false;        // the drive has no free cluster
+  bool inRoot = false;          // the directory is a drive's root, whose entries are fixed in number
+};
+ErrorClass classOfMissing(const MissingFacts& facts);
+
+}  // namespace kestrel::dos
