@@ -4,7 +4,8 @@
 # bounded fuzz run (fuzz; FUZZ_SECONDS, 60 by default), the unit suite of the Windows programs under
 # Wine (windows, windows32) and of the Raspberry Pi programs under qemu-user (arm64, armhf), the
 # Windows programs' whole runs under Wine (wine), the DOS program (dos) and its whole runs in DOSBox
-# (dosbox); then the packages (scripts/package.sh) and their
+# (dosbox: DOSBox 0.74, again emulating a plain 386, and DOSBox-X built for WebAssembly, whose npm
+# package the build installs with npm ci); then the packages (scripts/package.sh) and their
 # tests (packages): the Raspberry Pi programs' whole runs, the installed Debian package and its
 # manual page, the Windows zip.
 set -euo pipefail
@@ -13,13 +14,15 @@ cd "$(dirname "$0")/.."
 # libFuzzer build the fuzz target.
 # MinGW-w64 cross-builds the Windows programs and Wine runs them, the 32-bit one with Wine's 32-bit
 # part; Debian's ARM cross compilers build the Raspberry Pi programs and qemu-user runs them; Debian's
-# own g++ builds the DOS program, and DOSBox runs it headless.
+# own g++ builds the DOS program, DOSBox runs it headless, and so does DOSBox-X in node; mtools and
+# dosfstools make the FAT images its tests mount.
 bash scripts/install-deps.sh tmux strace pkill:procps setpriv:util-linux clang++:clang \
   '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev' \
   x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 i686-w64-mingw32-g++:g++-mingw-w64-i686 \
   '/usr/x86_64-w64-mingw32/include/windows.h:mingw-w64' /usr/lib/wine/wine64:wine64 /usr/lib/wine/wine:wine32:i386 \
   aarch64-linux-gnu-g++:g++-aarch64-linux-gnu arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf \
-  qemu-aarch64-static:qemu-user-static /usr/src/googletest/CMakeLists.txt:googletest dosbox
+  qemu-aarch64-static:qemu-user-static /usr/src/googletest/CMakeLists.txt:googletest dosbox \
+  node:nodejs npm:npm mkfs.fat:dosfstools mcopy:mtools
 
 echo "=== test suite"
 cmake --workflow --preset default
@@ -52,6 +55,8 @@ cmake --workflow --preset dos
 cmake --workflow --preset dosbox
 echo "=== the same in DOSBox emulating a plain 386"
 KESTREL_DOSBOX_CPU=386 ctest --preset dosbox
+echo "=== the same in DOSBox-X, with its 8086 and 286 for the processor check"
+ctest --preset dosbox-x
 
 echo "=== the packages: Debian packages for amd64, arm64 and armhf, the Windows zip"
 bash scripts/package.sh

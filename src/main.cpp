@@ -10,7 +10,6 @@
 
 #include "console/stream_console.h"
 #include "console/terminal_console.h"
-#include "console/terminal_kind.h"
 #include "conversion/command_line.h"
 #include "conversion/conversion_run.h"
 #include "platform/keyboard.h"
@@ -60,7 +59,7 @@ int main(int argc, char** argv) {
   }
 
   SystemCalls& calls = platformCalls();
-  const TerminalKind kind = terminalKind([&calls](std::string_view name) { return calls.environmentValue(name); });
+  const TerminalKind kind = readTerminalKind([&calls](std::string_view name) { return calls.environmentValue(name); });
   const bool outputIsTerminal = standardOutputIsTerminal();
   ScreenDevice device = kind.plain ? ScreenDevice{} : openScreenDevice(outputIsTerminal);
   // Only the display and the console in use are made: each is a few kilobytes of cells.

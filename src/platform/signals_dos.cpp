@@ -21,7 +21,7 @@ void setVector(std::uint8_t number, void (*handler)()) {
   std::uint16_t code;
   asm volatile("mov %%cs, %0" : "=r"(code));
   const auto offset = static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(handler));
-  asm volatile("push %%ds\n\tmov %[code], %%ds\n\tint $0x21\n\tpop %%ds"
+  asm volatile("pushw %%ds\n\tmov %[code], %%ds\n\tint $0x21\n\tpopw %%ds"
                :
                : "a"(static_cast<std::uint16_t>(0x2500 | number)), "d"(offset), [code] "r"(code)
                : "memory");
@@ -29,8 +29,17 @@ void setVector(std::uint8_t number, void (*handler)()) {
 
 }  // namespace
 
-// Ctrl-C and Ctrl-Break call this (from INT 23h) before DOS ends the program.
+// Every way out that is no return from main gives the terminal back through this: abort, and Ctrl-C.
 extern "C" void __dos_give_back() { giveBack(); }
+
+// Ctrl-C and Ctrl-Break (INT 23h): the terminal is given back and the program ends with status 1, the
+// status of a failed run, so that a nightly batch never reads a broken run as converted (DOS, left to
+// end it, gives 0). DOS closes the program's files as it ends it.
+extern "C" [[noreturn]] void __dos_break() {
+  giveBack();
+  asm volatile("int $0x21" : : "a"(std::uint16_t{0x4C01}));
+  __builtin_unreachable();
+}
 
 // DOS is never stopped and continued, and its screen never changes size under the program.
 void setTerminalActions(Restorer which, SignalAction giveBackAction, SignalAction) {
@@ -42,7 +51,7 @@ void giveBackTerminal() { giveBack(); }
 void setResizeAction(SignalAction) {}
 
 // A critical error fails the call instead of asking "Abort, Retry, Fail?", and Ctrl-C gives the
-// terminal back. DOS itself puts both vectors back when the program ends.
+// terminal back and ends the run as failed. DOS itself puts both vectors back when the program ends.
 void setProcessSignalPolicy() {
   setVector(0x24, __dos_critical_error);
   setVector(0x23, __dos_control_c);

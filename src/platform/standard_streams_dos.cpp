@@ -40,8 +40,21 @@ ByteSink& standardError() {
   return error;
 }
 
-// DOS opens the standard handles for every program.
-void ensureStandardDescriptors() {}
+// A parent may have closed handle 0, 1 or 2 before it started the program (DOS then gives that number
+// to the next file opened, the control file, and the screen's text would land in it): each of them that
+// is not open ("invalid handle" to IOCTL 4400h) is opened on NUL first, put in its place with 46h.
+void ensureStandardDescriptors() {
+  static const char kNull[] = "NUL";
+  for (std::uint16_t handle = 0; handle < 3; ++handle) {
+    const dos::Registers info = dos::int21({.ax = 0x4400, .bx = handle});
+    if (!info.carry || info.ax != 0x06) continue;
+    const dos::Registers opened =
+        dos::int21({.ax = 0x3D02, .dx = static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(kNull))});
+    if (opened.carry || opened.ax == handle) continue;
+    dos::int21({.ax = 0x4600, .bx = opened.ax, .cx = handle});
+    dos::int21({.ax = 0x3E00, .bx = opened.ax});
+  }
+}
 
 std::string_view textLineEnd() { return "\r\n"; }
 std::string_view settingExample() { return "SET RA=C:\\RA\\"; }

@@ -1,8 +1,12 @@
 #include "platform/system_calls.h"
 
 #include <cstring>
+#include <optional>
 
 #include "platform/dos/dos_calls.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_names.h"
+#include "platform/dos/environment_block.h"
 
 // Runs a program (INT 21h 4B00h) with `name` and `parameters` in the data segment; the start-up keeps
 // the registers that older DOS versions lose. Returns AX, and the carry in bit 16.
@@ -13,12 +17,9 @@ namespace {
 
 using dos::Registers;
 
-// The class of a failed call: a critical error answered "Fail" (83) says only that, and the extended
-// error (INT 21h 59h) tells what it was.
+// The class of a failed call, the extended error (INT 21h 59h) asked after a critical error.
 ErrorClass failureOf(std::uint16_t code) {
-  if (code == 0x53) code = dos::int21({.ax = 0x5900, .bx = 0}).ax;
-  const ErrorClass error = errorClassOf(code);
-  return error == ErrorClass::none ? ErrorClass::other : error;
+  return dos::classOfFailure(code, [] { return dos::int21({.ax = 0x5900, .bx = 0}).ax; });
 }
 
 CallResult failure(const Registers& r) { return {0, failureOf(r.ax)}; }
@@ -43,23 +44,58 @@ std::uint16_t driveOf(const std::string& name) {
   return static_cast<std::uint16_t>((dos::int21({.ax = 0x1900}).ax & 0xFF) + 1);
 }
 
-// An open that finds no path may have found no drive: IOCTL 4409h answers "invalid drive" for a
-// drive that does not exist, without touching a medium. And a CD-ROM drive (MSCDEX's drive check)
-// refuses writes as a write-protected medium, however DOS words the refusal (DOSBox says "file not
-// found", MSCDEX "access denied").
-CallResult openFailure(const Registers& r, const std::string& name, bool writing) {
-  const CallResult failed = failure(r);
-  const bool refused = failed.error == ErrorClass::missingFile || failed.error == ErrorClass::missingPath ||
-                       failed.error == ErrorClass::accessRefused;
-  if (!refused) return failed;
-  const std::uint16_t drive = driveOf(name);
-  if (failed.error == ErrorClass::missingPath && dos::int21({.ax = 0x4409, .bx = drive}).carry) {
-    return {0, ErrorClass::noDevice};
+// INT 21h 4300h: the attributes of `name`, or none when DOS finds nothing by it.
+std::optional<std::uint16_t> attributesOf(const char* name) {
+  const Registers got = dos::int21({.ax = 0x4300, .dx = offsetOf(name)});
+  if (got.carry) return std::nullopt;
+  return got.cx;
+}
+
+// What DOS says of `name` after an open or create of it found no file or no path (see MissingFacts).
+dos::MissingFacts factsOf(const std::string& name, bool creating, std::uint16_t drive) {
+  dos::MissingFacts facts;
+  facts.creating = creating;
+  const std::size_t separator = name.find_last_of("\\/");
+  const std::size_t driveLength = name.size() >= 2 && name[1] == ':' ? 2 : 0;
+  if (separator == std::string::npos || separator < driveLength) {
+    // In the drive's current directory, which is there; a root when DOS names it with no path (47h).
+    char current[64];
+    const Registers asked = dos::int21({.ax = 0x4700, .dx = drive, .si = offsetOf(current)});
+    facts.directoryThere = true;
+    facts.inRoot = !asked.carry && current[0] == '\0';
+  } else if (separator == driveLength) {
+    facts.directoryThere = true;  // the root ("C:\FILES.RA"), which has no entry of its own to ask after
+    facts.inRoot = true;
+  } else {
+    const std::string directory = name.substr(0, separator);
+    const std::optional<std::uint16_t> attributes = attributesOf(directory.c_str());
+    facts.directoryThere = attributes && (*attributes & 0x10) != 0;
   }
+  facts.fileThere = attributesOf(name.c_str()).has_value();
+  if (creating) {
+    const Registers space = dos::int21({.ax = 0x3600, .dx = drive});  // BX: the free clusters
+    facts.diskFull = space.ax != 0xFFFF && space.bx == 0;
+  }
+  return facts;
+}
+
+// An open that finds no path may have found no drive: IOCTL 4409h answers "invalid drive" for a
+// drive that does not exist, without touching a medium. A CD-ROM drive (MSCDEX's drive check) refuses
+// writes as a write-protected medium, however DOS words the refusal (DOSBox says "file not found",
+// MSCDEX "access denied"). And "file not found" or "path not found" is what DOSBox also answers for a
+// directory it cannot write in, a full root directory and a file it cannot read: DOS is asked whether
+// the directory and the file are there, so that an existing directory is never "Path not found".
+CallResult openFailure(const Registers& r, const std::string& name, bool writing, bool creating) {
+  const CallResult failed = failure(r);
+  const bool missing = failed.error == ErrorClass::missingFile || failed.error == ErrorClass::missingPath;
+  if (!missing && failed.error != ErrorClass::accessRefused) return failed;
+  const std::uint16_t drive = driveOf(name);
+  if (missing && dos::int21({.ax = 0x4409, .bx = drive}).carry) return {0, ErrorClass::noDevice};
   if (writing) {
     const Registers cdrom = dos::call<0x2F>({.ax = 0x150B, .bx = 0, .cx = static_cast<std::uint16_t>(drive - 1)});
     if (cdrom.bx == 0xADAD && cdrom.ax != 0) return {0, ErrorClass::writeProtected};
   }
+  if (missing) return {0, dos::classOfMissing(factsOf(name, creating, drive))};
   return failed;
 }
 
@@ -76,6 +112,9 @@ class DosCalls final : public SystemCalls {
   }
 
   CallResult open(const std::string& name, OpenMode mode) override {
+    // Checked before DOS sees it: DOS would take a wildcard, or cut a long last part to 8.3, and open
+    // another file than the one named.
+    if (dos::cannotHold(name)) return {0, ErrorClass::badName};
     const std::uint16_t path = offsetOf(name.c_str());
     std::uint16_t access = 2;  // read and write
     switch (mode) {
@@ -89,19 +128,19 @@ class DosCalls final : public SystemCalls {
         // modes; 3Ch opens in compatibility mode, so a file it created is opened once more.
         const std::uint16_t openWrite = mode == OpenMode::writeHeld ? 0x3D21 : 0x3D01;
         const Registers opened = dos::int21({.ax = openWrite, .dx = path});
-        if (!opened.carry) return {opened.ax, ErrorClass::none};
-        if (opened.ax != 0x02) return openFailure(opened, name, true);
+        if (!opened.carry) return held(mode, name, opened.ax);
+        if (opened.ax != 0x02) return openFailure(opened, name, true, false);
         const Registers created = dos::int21({.ax = 0x3C00, .cx = 0, .dx = path});
-        if (created.carry) return openFailure(created, name, true);
+        if (created.carry) return openFailure(created, name, true, true);
         if (mode == OpenMode::create) return {created.ax, ErrorClass::none};
         dos::int21({.ax = 0x3E00, .bx = created.ax});
-        const Registers held = dos::int21({.ax = openWrite, .dx = path});
-        if (held.carry) return openFailure(held, name, true);
-        return {held.ax, ErrorClass::none};
+        const Registers reopened = dos::int21({.ax = openWrite, .dx = path});
+        if (reopened.carry) return openFailure(reopened, name, true, false);
+        return held(mode, name, reopened.ax);
       }
     }
     const Registers opened = dos::int21({.ax = static_cast<std::uint16_t>(0x3D00 | access), .dx = path});
-    if (opened.carry) return openFailure(opened, name, access != 0);
+    if (opened.carry) return openFailure(opened, name, access != 0, false);
     return {opened.ax, ErrorClass::none};
   }
 
@@ -130,10 +169,15 @@ class DosCalls final : public SystemCalls {
   CallResult truncate(FileHandle file) override {
     if (isDevice(file)) return {};
     if (const Registers moved = seek(file, 0, 0); moved.carry) return failure(moved);
-    // A write of no bytes cuts the file at the position.
+    // A write of no bytes cuts the file at the position, on most file systems: the FAT images that
+    // DOSBox mounts ignore it. The length tells whether the cut held; where it did not, the file is
+    // made anew in its place (3Ch empties it) and opened again under the same handle.
     const Registers cut = dos::int21({.ax = 0x4000, .bx = handleOf(file), .cx = 0, .dx = 0});
     if (cut.carry) return failure(cut);
-    return {};
+    const Registers end = seek(file, 2, 0);
+    if (end.carry) return failure(end);
+    if ((end.ax == 0 && end.dx == 0) || file != held_) return {};
+    return makeAnew(file);
   }
 
   CallResult size(FileHandle file) override {
@@ -178,19 +222,54 @@ class DosCalls final : public SystemCalls {
   // and an empty one after the last.
   std::string environmentValue(std::string_view name) override {
     const std::uint16_t segment = dos::peekWord(dos::__dos_psp, 0x2C);
-    std::string entry;
-    for (std::uint16_t at = 0; at < 0x7FFF; ++at) {
-      const char c = static_cast<char>(dos::peekByte(segment, at));
-      if (c != '\0') {
-        entry += c;
-        continue;
-      }
-      if (entry.empty()) break;
-      if (const auto value = entryValue(entry, name)) return std::string(*value);
-      entry.clear();
+    if (segment == 0) return {};
+    // The block's size from its memory control block, just below it; 32 KiB, the most DOS gives, when
+    // that is not there.
+    std::uint16_t size = 0x8000;
+    const std::uint8_t signature = dos::peekByte(static_cast<std::uint16_t>(segment - 1), 0);
+    if (signature == 'M' || signature == 'Z') {
+      const std::uint16_t paragraphs = dos::peekWord(static_cast<std::uint16_t>(segment - 1), 3);
+      size = paragraphs < 0x800 ? static_cast<std::uint16_t>(paragraphs * 16) : 0x8000;
+    }
+    const auto found = dos::findVariable([segment](std::uint16_t at) { return dos::peekByte(segment, at); }, size, name);
+    if (!found) return {};
+    std::string value(found->length, '\0');
+    for (std::uint16_t at = 0; at < found->length; ++at) {
+      value[at] = static_cast<char>(dos::peekByte(segment, static_cast<std::uint16_t>(found->offset + at)));
+    }
+    return value;
+  }
+
+ private:
+  // The result of opening `name` as `mode`, with handle `handle`: a held file is the control file,
+  // whose name a cut that did not hold needs again.
+  CallResult held(OpenMode mode, const std::string& name, std::uint16_t handle) {
+    if (mode == OpenMode::writeHeld) {
+      held_ = handle;
+      heldName_ = name;
+    }
+    return {handle, ErrorClass::none};
+  }
+
+  // The held file made anew, empty, and open again under its old handle (46h puts it there).
+  CallResult makeAnew(FileHandle file) {
+    const std::uint16_t path = offsetOf(heldName_.c_str());
+    dos::int21({.ax = 0x3E00, .bx = handleOf(file)});
+    const Registers created = dos::int21({.ax = 0x3C00, .cx = 0, .dx = path});
+    if (created.carry) return failure(created);
+    dos::int21({.ax = 0x3E00, .bx = created.ax});
+    const Registers reopened = dos::int21({.ax = 0x3D21, .dx = path});
+    if (reopened.carry) return failure(reopened);
+    if (reopened.ax != handleOf(file)) {
+      const Registers moved = dos::int21({.ax = 0x4600, .bx = reopened.ax, .cx = handleOf(file)});
+      dos::int21({.ax = 0x3E00, .bx = reopened.ax});
+      if (moved.carry) return failure(moved);
     }
     return {};
   }
+
+  FileHandle held_ = kNoFile;
+  std::string heldName_;
 };
 
 }  // namespace

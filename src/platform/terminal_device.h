@@ -7,12 +7,16 @@
 // is not cleared on the way out: the last picture stays.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "console/cell_screen.h"
 #include "console/display.h"
 #include "console/renderer.h"
 #include "console/terminal.h"
+#include "console/terminal_kind.h"
 
 namespace kestrel {
 
@@ -26,6 +30,11 @@ struct ScreenDevice {
 // CONOUT$, on Windows). A terminal is opened anew, never waits when it is written (its output stopped)
 // and neither does giving it back on the signal path.
 ScreenDevice openScreenDevice(bool standardOutputIsTerminal);
+
+// What the screen can show, from the environment where the environment describes it (TERM, NO_COLOR
+// and the locale describe Unix terminals); `variable` gives a variable's value. On DOS the screen is
+// always video memory, whatever the environment says.
+TerminalKind readTerminalKind(const std::function<std::string(std::string_view)>& variable);
 
 // The display that paints on `device`, which it uses until it is closed: the VT display on a terminal
 // (in `style`), the cell display on a screen of cells; none without a device. Each system builds only

@@ -87,6 +87,8 @@ ScreenDevice openScreenDevice(bool) {
   return device;
 }
 
+TerminalKind readTerminalKind(const std::function<std::string(std::string_view)>&) { return {}; }
+
 std::unique_ptr<Display> openDisplay(ScreenDevice& device, RenderStyle) {
   if (!device.cells) return nullptr;
   return std::make_unique<CellDisplay>(*device.cells);

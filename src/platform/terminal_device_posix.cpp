@@ -120,6 +120,10 @@ ScreenDevice openScreenDevice(bool standardOutputIsTerminal) {
   return device;
 }
 
+TerminalKind readTerminalKind(const std::function<std::string(std::string_view)>& variable) {
+  return terminalKind(variable);
+}
+
 std::unique_ptr<Display> openDisplay(ScreenDevice& device, RenderStyle style) {
   if (!device.terminal) return nullptr;
   return std::make_unique<VtDisplay>(*device.terminal, style);

@@ -136,6 +136,10 @@ ScreenDevice openScreenDevice(bool standardOutputIsTerminal) {
 }
 
 // The console is a screen of cells, whatever the terminal kind says.
+TerminalKind readTerminalKind(const std::function<std::string(std::string_view)>& variable) {
+  return terminalKind(variable);
+}
+
 std::unique_ptr<Display> openDisplay(ScreenDevice& device, RenderStyle) {
   if (!device.cells) return nullptr;
   return std::make_unique<CellDisplay>(*device.cells);

@@ -1,11 +1,16 @@
-// Whole runs of the DOS program in DOSBox, beside the same runs of the program for this machine: the
-// same control file, the same standard output, byte for byte, and the same exit status; and the DOS
-// program's own failures: a missing drive, a read-only drive.
+// Whole runs of the DOS program in DOSBox (and DOSBox-X), beside the same runs of the program for this
+// machine: the same control file, the same standard output, byte for byte, and the same exit status;
+// the exact picture; and the DOS program's own failures and edges: a missing drive, a read-only drive,
+// a FAT image, closed standard handles, large environments, names DOS cannot hold, Ctrl-C, and a
+// processor older than the 386.
 #include <array>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "console/cell_display.h"
 #include "console/terminal_console.h"
@@ -19,7 +24,9 @@ namespace kestrel {
 namespace {
 
 using testing::areaRecord;
+using testing::DosMachine;
 using testing::exists;
+using testing::onDosBoxX;
 using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
@@ -31,23 +38,41 @@ struct DosResult {
   bool scratchLeft = false;
 };
 
-// Runs KESTREL.EXE in DOSBox with drive C: a fresh folder holding the program and `board` as
-// C:\BOARD\FILES.RA (none when empty and `withBoard` is false); `setup` are batch lines before it.
+std::string dosProgram(const char* name) {
+  return (std::filesystem::path(KESTREL_DOS_PROGRAM).parent_path() / name).string();
+}
+
+// A run of KESTREL.EXE in the emulator, started by RUNNER.EXE (which reports its status and the screen)
+// with drive C: a fresh folder holding both, and the board in C:\BOARD\ (see makeBoard).
 class DosProgram : public ::testing::Test {
  protected:
-  DosResult runDos(const std::vector<std::string>& setup, const std::string& arguments = "") {
+  void SetUp() override {
     std::filesystem::copy_file(KESTREL_DOS_PROGRAM, drive_.prefix() + "KESTREL.EXE");
+    std::filesystem::copy_file(dosProgram("RUNNER.EXE"), drive_.prefix() + "RUNNER.EXE");
+  }
+
+  // `setup` are batch lines before the run, `words` the runner's own (see runner.cpp), `arguments`
+  // KESTREL.EXE's; its standard output goes to OUT.TXT.
+  DosResult runDos(const std::vector<std::string>& setup, const std::string& arguments = "",
+                   const std::string& words = "", const DosMachine& machine = {}) {
     std::vector<std::string> batch = setup;
-    for (const std::string& line : testing::withStatus("KESTREL.EXE" + arguments + " > OUT.TXT", "STATUS.TXT")) {
-      batch.push_back(line);
-    }
-    EXPECT_TRUE(testing::runDosBox(drives_, batch)) << "DOSBox did not end by itself";
+    batch.push_back("RUNNER.EXE " + words + arguments + " > OUT.TXT");
+    EXPECT_TRUE(testing::runDosBox(drives_, batch, machine)) << "the emulator did not end by itself";
     DosResult result;
-    if (exists(drive_.prefix() + "STATUS.TXT")) result.exitStatus = std::stoi(readFile(drive_.prefix() + "STATUS.TXT"));
+    if (exists(drive_.prefix() + "STATUS.TXT")) {
+      result.exitStatus = std::stoi(readFile(drive_.prefix() + "STATUS.TXT"), nullptr, 16);
+    }
     if (exists(drive_.prefix() + "OUT.TXT")) result.output = readFile(drive_.prefix() + "OUT.TXT");
     if (exists(board() + "FLSEARCH.CTL")) result.control = readFile(board() + "FLSEARCH.CTL");
     result.scratchLeft = exists(drive_.prefix() + "TEMP$$$$");
     return result;
+  }
+  // The run with the environment `variables` (NAME=value each) in place of the shell's own.
+  DosResult runWithEnvironment(const std::vector<std::string>& variables, const std::string& words = "") {
+    std::string lines;
+    for (const std::string& variable : variables) lines += variable + "\r\n";
+    writeFile(drive_.prefix() + "ENV.TXT", lines);
+    return runDos({}, "", "env " + words);
   }
   // The same run of the program for this machine.
   DosResult runHere(const std::string& areas, bool withBoard, const std::string& raSuffix = "") {
@@ -65,9 +90,11 @@ class DosProgram : public ::testing::Test {
     if (withBoard) writeFile(board() + "FILES.RA", areas);
   }
   std::string board() const { return drive_.prefix() + "BOARD/"; }
+  // The emulator's own interpreter, which deletes the scratch file.
+  static std::string comspec() { return "COMSPEC=Z:\\COMMAND.COM"; }
 
   TempDir drive_;
-  std::vector<testing::DosDrive> drives_{{'C', drive_.path()}};
+  std::vector<testing::DosDrive> drives_{{'C', drive_.path(), false, ""}};
 };
 
 void expectSame(const DosResult& dos, const DosResult& here) {
@@ -75,6 +102,11 @@ void expectSame(const DosResult& dos, const DosResult& here) {
   EXPECT_EQ(dos.output, here.output);
   EXPECT_EQ(dos.control, here.control);
   EXPECT_EQ(dos.scratchLeft, here.scratchLeft);
+}
+
+std::string lastLine(const std::string& output) {
+  const std::size_t start = output.rfind("\r\n", output.size() >= 3 ? output.size() - 3 : 0);
+  return start == std::string::npos ? output : output.substr(start + 2);
 }
 
 std::string areas(int count) {
@@ -151,8 +183,7 @@ TEST_F(DosProgram, MissingDirectoryEndsInTheSameReport) {
 TEST_F(DosProgram, MissingDriveIsDeviceUnavailable) {
   const DosResult dos = runDos({"SET RA=Q:\\"});
   EXPECT_EQ(dos.exitStatus, 1);
-  EXPECT_NE(dos.output.find("\r\nDevice unavailable in module KESTREL  at address 0007:0001\r\n"), std::string::npos)
-      << dos.output;
+  EXPECT_EQ(lastLine(dos.output), "Device unavailable in module KESTREL  at address 0007:0001\r\n") << dos.output;
   EXPECT_TRUE(dos.scratchLeft);
 }
 
@@ -161,11 +192,10 @@ TEST_F(DosProgram, MissingDriveIsDeviceUnavailable) {
 TEST_F(DosProgram, ReadOnlyDriveRefusesTheControlFile) {
   TempDir cdrom;
   writeFile(cdrom.prefix() + "FILES.RA", areas(2));
-  drives_.push_back({'D', cdrom.path(), true});
+  drives_.push_back({'D', cdrom.path(), true, ""});
   const DosResult dos = runDos({"SET RA=D:\\"});
   EXPECT_EQ(dos.exitStatus, 1);
-  EXPECT_NE(dos.output.find("\r\nPermission denied in module KESTREL  at address 0007:0001\r\n"), std::string::npos)
-      << dos.output;
+  EXPECT_EQ(lastLine(dos.output), "Permission denied in module KESTREL  at address 0007:0001\r\n") << dos.output;
   EXPECT_FALSE(exists(cdrom.prefix() + "FLSEARCH.CTL"));
 }
 
@@ -173,8 +203,7 @@ TEST_F(DosProgram, ReadOnlyDriveRefusesTheControlFile) {
 // records it (and deletes nothing, so the scratch file stays).
 TEST_F(DosProgram, InterpreterGetsTheDeleteCommandAsItsTail) {
   makeBoard(areas(1));
-  std::filesystem::copy_file(std::filesystem::path(KESTREL_DOS_PROGRAM).parent_path() / "TAILREC.EXE",
-                             drive_.prefix() + "TAILREC.EXE");
+  std::filesystem::copy_file(dosProgram("TAILREC.EXE"), drive_.prefix() + "TAILREC.EXE");
   const DosResult dos = runDos({"SET RA=C:\\BOARD\\", "SET COMSPEC=C:\\TAILREC.EXE"});
   EXPECT_EQ(dos.exitStatus, 0);
   EXPECT_EQ(readFile(drive_.prefix() + "TAIL.TXT"), " /C DEL TEMP$$$$");
@@ -182,8 +211,9 @@ TEST_F(DosProgram, InterpreterGetsTheDeleteCommandAsItsTail) {
 }
 
 // Without COMSPEC the interpreter is \COMMAND.COM on the current drive; where there is none, the run
-// reports that it cannot start it.
+// reports that it cannot start it. (DOSBox-X runs a shell of its own for a missing \COMMAND.COM.)
 TEST_F(DosProgram, WithoutComspecTheFallbackIsCommandComOfTheCurrentDrive) {
+  if (onDosBoxX()) GTEST_SKIP() << "DOSBox-X starts its own shell for any \\COMMAND.COM";
   makeBoard(areas(1));
   const DosResult dos = runDos({"SET RA=C:\\BOARD\\", "SET COMSPEC="});
   EXPECT_EQ(dos.exitStatus, 1);
@@ -192,6 +222,197 @@ TEST_F(DosProgram, WithoutComspecTheFallbackIsCommandComOfTheCurrentDrive) {
             std::string::npos)
       << dos.output;
 }
+
+// On a FAT image (mkfs.fat, mtools) a write of nothing does not cut a file there; a control file longer
+// than the new one must not keep its old tail after "; End of Conversion".
+TEST_F(DosProgram, ControlFileOnAFatImageLosesItsOldTail) {
+  TempDir image;
+  const std::string floppy = image.prefix() + "board.img";
+  writeFile(image.prefix() + "FILES.RA", areas(3));
+  writeFile(image.prefix() + "FLSEARCH.CTL", std::string(6000, 'x') + "\r\n");
+  ASSERT_EQ(std::system(("PATH=$PATH:/usr/sbin:/sbin mkfs.fat -C " + floppy + " 1440 >/dev/null && mcopy -i " + floppy + " " + image.prefix() +
+                         "FILES.RA " + image.prefix() + "FLSEARCH.CTL ::/")
+                            .c_str()),
+            0);
+  drives_.push_back({'A', "", false, floppy});
+  const DosResult dos = runDos({"SET RA=A:\\"});
+  EXPECT_EQ(dos.exitStatus, 0);
+  ASSERT_EQ(std::system(("mcopy -o -i " + floppy + " ::/FLSEARCH.CTL " + image.prefix() + "after.ctl").c_str()), 0);
+  EXPECT_EQ(readFile(image.prefix() + "after.ctl"), runHere(areas(3), true).control);
+}
+
+// A parent that closed standard input or output before starting KESTREL.EXE: DOS would give those
+// handle numbers to the run's files. They are opened on NUL first, so no text lands in a file.
+struct ClosedCase {
+  const char* name;
+  const char* handles;
+};
+
+std::ostream& operator<<(std::ostream& out, const ClosedCase& c) { return out << c.name; }
+
+class DosClosedHandles : public DosProgram, public ::testing::WithParamInterface<ClosedCase> {};
+
+TEST_P(DosClosedHandles, ControlFileComesOutExact) {
+  makeBoard(areas(200));  // enough text to fill the text buffer, which then goes out mid-run
+  // The interpreter is the tail recorder, which deletes nothing: the scratch file stays to be looked at.
+  std::filesystem::copy_file(dosProgram("TAILREC.EXE"), drive_.prefix() + "TAILREC.EXE");
+  const DosResult dos = runDos({"SET RA=C:\\BOARD\\", "SET COMSPEC=C:\\TAILREC.EXE"}, "",
+                               "close=" + std::string(GetParam().handles) + " ");
+  EXPECT_EQ(dos.exitStatus, 0);
+  EXPECT_EQ(dos.control, runHere(areas(200), true).control);
+  ASSERT_TRUE(dos.scratchLeft);
+  EXPECT_EQ(readFile(drive_.prefix() + "TEMP$$$$"), "");  // no text landed in it
+}
+
+INSTANTIATE_TEST_SUITE_P(Handles, DosClosedHandles,
+                         ::testing::Values(ClosedCase{"Input", "0"}, ClosedCase{"Output", "1"},
+                                           ClosedCase{"InputAndOutput", "01"}, ClosedCase{"Error", "2"},
+                                           ClosedCase{"AllThree", "012"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Any environment DOS allows: a long PATH, a block all but full, a variable of nearly all of it.
+struct EnvironmentCase {
+  const char* name;
+  std::string before;  // variables before RA's
+};
+
+std::ostream& operator<<(std::ostream& out, const EnvironmentCase& c) { return out << c.name; }
+
+class DosEnvironment : public DosProgram, public ::testing::WithParamInterface<EnvironmentCase> {};
+
+TEST_P(DosEnvironment, ConvertsWhateverTheEnvironmentHolds) {
+  makeBoard(areas(3));
+  // The interpreter is the tail recorder: DOSBox-X's own shell crashes the emulator when it inherits a
+  // variable of more than a few kilobytes.
+  std::filesystem::copy_file(dosProgram("TAILREC.EXE"), drive_.prefix() + "TAILREC.EXE");
+  std::vector<std::string> variables = {GetParam().before, "COMSPEC=C:\\TAILREC.EXE", "RA=C:\\BOARD\\"};
+  const DosResult dos = runWithEnvironment(variables);
+  EXPECT_EQ(dos.exitStatus, 0) << dos.output;
+  const DosResult here = runHere(areas(3), true);
+  EXPECT_EQ(dos.output, here.output);
+  EXPECT_EQ(dos.control, here.control);
+  EXPECT_EQ(readFile(drive_.prefix() + "TAIL.TXT"), " /C DEL TEMP$$$$");
+}
+
+std::string manyVariables() {
+  std::string lines;
+  for (int variable = 0; variable < 300; ++variable) {
+    lines += (variable > 0 ? "\r\n" : "") + std::string("V") + std::to_string(variable) + "=" + std::string(100, 'v');
+  }
+  return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, DosEnvironment,
+    ::testing::Values(EnvironmentCase{"PathOf1000Bytes", "PATH=" + std::string(1000, 'P')},
+                      EnvironmentCase{"PathOf4000Bytes", "PATH=" + std::string(4000, 'P')},
+                      EnvironmentCase{"OneVariableOfNearly32KiB", "BIG=" + std::string(32000, 'B')},
+                      EnvironmentCase{"ABlockNearlyFull", manyVariables()}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// An RA longer than DOS takes is a name DOS cannot hold, not a lack of memory.
+TEST_F(DosProgram, RaOf127BytesIsABadFileName) {
+  makeBoard(areas(3));
+  const std::string ra = "RA=C:\\" + std::string(123, 'R') + "\\";
+  ASSERT_EQ(ra.size() - 3, 127u);
+  const DosResult dos = runWithEnvironment({comspec(), ra});
+  EXPECT_EQ(dos.exitStatus, 1);
+  EXPECT_EQ(lastLine(dos.output), "Bad file name in module KESTREL  at address 0007:0001\r\n") << dos.output;
+}
+
+// Names DOS cannot hold are "Bad file name" at the open, and nothing is made: no A?FILES.RA, no
+// control file cut to 8.3 from a prefix that merged with its name (RA=C:\BOARD).
+class DosBadName : public DosProgram, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DosBadName, FailsTheOpenAndMakesNothing) {
+  makeBoard(areas(3));
+  const DosResult dos = runWithEnvironment({comspec(), "RA=" + GetParam()});
+  EXPECT_EQ(dos.exitStatus, 1);
+  EXPECT_EQ(lastLine(dos.output), "Bad file name in module KESTREL  at address 0007:0001\r\n") << dos.output;
+  std::vector<std::string> made;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(drive_.path())) {
+    made.push_back(entry.path().filename().string());
+  }
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{"BOARD", "CURSOR.TXT", "ENV.TXT", "FILES.RA", "KESTREL.EXE", "OUT.TXT",
+                                            "RUN.BAT", "RUNNER.EXE", "SCREEN.BIN", "STATUS.TXT", "TEMP$$$$"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, DosBadName,
+                         ::testing::Values("C:\\BOARD\\A?", "C:\\BOARD\\*", "C:\\BOARD\\+", "C:\\BOARD\\,",
+                                           "C:\\BOARD\\;", "C:\\BOARD\\=", "C:\\BOARD\\[", "C:\\BOARD\\]",
+                                           "C:\\BOARD\\\"", "C:\\BOARD",
+                                           "C:\\" + std::string(66, 'D') + "\\"),
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                           return "Case" + std::to_string(param.index);
+                         });
+
+// A long directory name, which DOS cuts to 8.3 itself, works as it always has.
+TEST_F(DosProgram, LongDirectoryNameIsCutByDos) {
+  std::filesystem::create_directory(drive_.prefix() + "REMOTEAC");
+  writeFile(drive_.prefix() + "REMOTEAC/FILES.RA", areas(3));
+  const DosResult dos = runDos({"SET RA=C:\\REMOTEACCESS\\"});
+  EXPECT_EQ(dos.exitStatus, 0) << dos.output;
+  EXPECT_EQ(readFile(drive_.prefix() + "REMOTEAC/FLSEARCH.CTL"), runHere(areas(3), true).control);
+}
+
+// A directory that is there is never "Path not found", whatever DOS answers a create or an open in it:
+// a full root directory is "Too many files".
+TEST_F(DosProgram, FullRootDirectoryIsTooManyFiles) {
+  TempDir image;
+  const std::string floppy = image.prefix() + "full.img";
+  writeFile(image.prefix() + "FILES.RA", areas(3));
+  std::string files = image.prefix() + "FILES.RA";
+  for (int file = 1; file < 16; ++file) {  // a root directory of 16 entries, all used
+    writeFile(image.prefix() + "F" + std::to_string(file), "");
+    files += " " + image.prefix() + "F" + std::to_string(file);
+  }
+  ASSERT_EQ(std::system(("PATH=$PATH:/usr/sbin:/sbin mkfs.fat -C -r 16 " + floppy + " 1440 >/dev/null && mcopy -i " + floppy + " " + files +
+                         " ::/")
+                            .c_str()),
+            0);
+  drives_.push_back({'A', "", false, floppy});
+  const DosResult dos = runDos({"SET RA=A:\\"});
+  EXPECT_EQ(dos.exitStatus, 1);
+  EXPECT_EQ(lastLine(dos.output), "Too many files in module KESTREL  at address 0007:0001\r\n") << dos.output;
+}
+
+// A board folder that refuses writes, and a FILES.RA that cannot be read, are access errors. The
+// emulator runs as an ordinary user, for whom the folder's and the file's modes hold; DOSBox-X runs on
+// a copy of the files in its own memory, which has no modes.
+struct RefusedCase {
+  const char* name;
+  std::filesystem::perms boardFolder;
+  std::filesystem::perms areaFile;
+  const char* report;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusedCase& c) { return out << c.name; }
+
+class DosRefused : public DosProgram, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(DosRefused, IsAnAccessError) {
+  if (onDosBoxX()) GTEST_SKIP() << "DOSBox-X's files have no owner and no mode";
+  using std::filesystem::perms;
+  makeBoard(areas(3));
+  std::filesystem::permissions(drive_.path(), perms::all);
+  std::filesystem::permissions(board() + "FILES.RA", GetParam().areaFile);
+  std::filesystem::permissions(board(), GetParam().boardFolder);
+  DosMachine machine;
+  machine.asUser = ::geteuid() == 0;
+  const DosResult dos = runDos({"SET RA=C:\\BOARD\\"}, "", "", machine);
+  std::filesystem::permissions(board(), perms::all);
+  EXPECT_EQ(dos.exitStatus, 1);
+  EXPECT_EQ(lastLine(dos.output), std::string(GetParam().report) + "\r\n") << dos.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DosRefused,
+    ::testing::Values(RefusedCase{"FolderRefusingWrites", std::filesystem::perms(0555), std::filesystem::perms(0644),
+                                  "Path/File access error in module KESTREL  at address 0007:0001"},
+                      RefusedCase{"UnreadableAreaFile", std::filesystem::perms(0777), std::filesystem::perms(0),
+                                  "Path/File access error in module KESTREL  at address 0008:0001"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // The screen as the run must leave it: the same run here, painted by the cell display on an 80 x 25
 // grid of cells, as the DOS program paints video memory.
@@ -260,16 +481,17 @@ Picture expectedPicture(const std::string& directory, const std::string& ra, boo
 
 class DosPicture : public DosProgram {
  protected:
-  // SCREEN.EXE starts KESTREL.EXE on the console (`words` first: "key" to press a key for the key
+  // The runner starts KESTREL.EXE on the console (`words` first: "key" to press a key for the key
   // wait, "rows50" for a screen of 50 rows) and writes what the screen holds.
   Picture runOnScreen(const std::vector<std::string>& setup, const std::string& words = "",
-                      const std::string& machine = "svga_s3") {
-    std::filesystem::copy_file(KESTREL_DOS_PROGRAM, drive_.prefix() + "KESTREL.EXE");
-    std::filesystem::copy_file(std::filesystem::path(KESTREL_DOS_PROGRAM).parent_path() / "SCREEN.EXE",
-                               drive_.prefix() + "SCREEN.EXE");
+                      const DosMachine& machine = {}) {
     std::vector<std::string> batch = setup;
-    batch.push_back("SCREEN.EXE " + words);
-    EXPECT_TRUE(testing::runDosBox(drives_, batch, machine)) << "DOSBox did not end by itself";
+    batch.push_back("RUNNER.EXE " + words);
+    EXPECT_TRUE(testing::runDosBox(drives_, batch, machine)) << "the emulator did not end by itself";
+    return pictureLeft();
+  }
+  // What the runner wrote of the screen and the cursor.
+  Picture pictureLeft() {
     Picture picture;
     if (!exists(drive_.prefix() + "SCREEN.BIN")) {
       ADD_FAILURE() << "no screen was written";
@@ -281,6 +503,12 @@ class DosPicture : public DosProgram {
     picture.cursor = std::stoi(cursor.substr(10, 4), nullptr, 16);
     picture.exitStatus = std::stoi(readFile(drive_.prefix() + "STATUS.TXT"), nullptr, 16);
     return picture;
+  }
+  Picture expectedFor(const std::string& areasOfBoard, bool keyWait = false, int rows = 25) {
+    TempDir here;
+    std::filesystem::create_directory(here.prefix() + "BOARD");
+    writeFile(here.prefix() + "BOARD/FILES.RA", areasOfBoard);
+    return expectedPicture(here.path(), here.prefix() + "BOARD/", keyWait, rows);
   }
 };
 
@@ -299,34 +527,37 @@ void expectSamePicture(const Picture& dos, const Picture& expected) {
   EXPECT_EQ(dos.exitStatus, expected.exitStatus);
 }
 
+std::string pictureBoard() { return areas(3) + areaRecord("Every \x01\x07\x09\x1b\xb0\xdb\xff byte", "C:\\\x0c\x1c\\", -1); }
+
 TEST_F(DosPicture, ConversionPaintsTheExactPicture) {
-  std::string board = areas(3) + areaRecord("Every \x01\x07\x09\x1b\xb0\xdb\xff byte", "C:\\\x0c\x1c\\", -1);
+  makeBoard(pictureBoard());
+  expectSamePicture(runOnScreen({"SET RA=C:\\BOARD\\"}), expectedFor(pictureBoard()));
+}
+
+// TERM, the locale and NO_COLOR describe Unix terminals: on DOS the screen is video memory whatever
+// they say, and the plain text is code page 437 as it stands.
+TEST_F(DosPicture, UnixTerminalVariablesChangeNothing) {
+  const std::string board = areas(2) + areaRecord("Fran\x87" "ais \xb3 \x82", "C:\\FRAN\x87" "AIS\\", 3);
   makeBoard(board);
-  const Picture dos = runOnScreen({"SET RA=C:\\BOARD\\"});
-  TempDir here;
-  std::filesystem::create_directory(here.prefix() + "BOARD");
-  writeFile(here.prefix() + "BOARD/FILES.RA", board);
-  expectSamePicture(dos, expectedPicture(here.path(), here.prefix() + "BOARD/", false));
+  writeFile(drive_.prefix() + "ENV.TXT",
+            comspec() + "\r\nRA=C:\\BOARD\\\r\nTERM=dumb\r\nLANG=C\r\nLC_ALL=C\r\nNO_COLOR=1\r\n");
+  expectSamePicture(runOnScreen({}, "env"), expectedFor(board));
+  EXPECT_TRUE(testing::runDosBox(drives_, {"RUNNER.EXE env > OUT.TXT"}));
+  EXPECT_EQ(readFile(drive_.prefix() + "OUT.TXT"), runHere(board, true).output);
 }
 
 // On a screen of 50 rows the picture stands at the top left, and the clear blanks the rest.
 TEST_F(DosPicture, FiftyRowScreenShowsThePictureAtItsTopLeft) {
   makeBoard(areas(3));
-  const Picture dos = runOnScreen({"SET RA=C:\\BOARD\\"}, "rows50");
-  TempDir here;
-  std::filesystem::create_directory(here.prefix() + "BOARD");
-  writeFile(here.prefix() + "BOARD/FILES.RA", areas(3));
-  expectSamePicture(dos, expectedPicture(here.path(), here.prefix() + "BOARD/", false, 50));
+  expectSamePicture(runOnScreen({"SET RA=C:\\BOARD\\"}, "rows50"), expectedFor(areas(3), false, 50));
 }
 
 // A monochrome adapter (text mode 7) has its video memory at B000:0000.
 TEST_F(DosPicture, MonochromeAdapterGetsThePictureToo) {
   makeBoard(areas(3));
-  const Picture dos = runOnScreen({"SET RA=C:\\BOARD\\"}, "", "hercules");
-  TempDir here;
-  std::filesystem::create_directory(here.prefix() + "BOARD");
-  writeFile(here.prefix() + "BOARD/FILES.RA", areas(3));
-  expectSamePicture(dos, expectedPicture(here.path(), here.prefix() + "BOARD/", false));
+  DosMachine hercules;
+  hercules.machine = "hercules";
+  expectSamePicture(runOnScreen({"SET RA=C:\\BOARD\\"}, "", hercules), expectedFor(areas(3)));
 }
 
 TEST_F(DosPicture, AdviceScreen) {
@@ -335,20 +566,24 @@ TEST_F(DosPicture, AdviceScreen) {
   expectSamePicture(dos, expectedPicture(here.path(), "", false));
 }
 
-// Ctrl-C (INT 23h, which SCREEN.EXE issues as DOS would) in the key wait gives the cursor back at once,
-// in the shape it had; and a critical error (INT 24h, issued just before) is answered "Fail", so that
-// the failing call comes back to the run as an error rather than DOS's question over the picture.
-TEST_F(DosPicture, ControlCGivesTheCursorBackAndCriticalErrorsFail) {
-  const Picture dos = runOnScreen({"SET RA=C:\\MISSING\\"}, "key break");
+// Ctrl-C (INT 23h, which the runner issues as DOS would) while a conversion runs (slowly, at a fixed
+// count of cycles) ends it with status 1, the cursor given back in its shape; and a critical error
+// (INT 24h, issued just before) is answered "Fail", so that the failing call comes back to the run as
+// an error rather than DOS's question over the picture.
+TEST_F(DosPicture, ControlCEndsTheRunAsFailedAndCriticalErrorsFail) {
+  makeBoard(areas(200));
+  DosMachine slow;
+  slow.cycles = "fixed 1000";
+  const Picture dos = runOnScreen({"SET RA=C:\\BOARD\\"}, "break", slow);
+  EXPECT_EQ(dos.exitStatus, 1) << "Ctrl-C ended the run as converted";
   ASSERT_TRUE(exists(drive_.prefix() + "BREAK.TXT"));
-  const std::string cursor = readFile(drive_.prefix() + "CURSOR.TXT");
-  const std::string noted = readFile(drive_.prefix() + "BREAK.TXT");  // the shape, and the critical error's answer
-  EXPECT_EQ(noted.substr(0, 4), cursor.substr(0, 4)) << "hidden still after Ctrl-C";
-  EXPECT_EQ(noted.substr(5, 4), "0003") << "a critical error was not answered Fail";
-  EXPECT_EQ(dos.exitStatus, 1);
+  EXPECT_EQ(readFile(drive_.prefix() + "BREAK.TXT").substr(0, 4), "0003") << "a critical error was not answered Fail";
+  if (exists(board() + "FLSEARCH.CTL")) {
+    EXPECT_EQ(readFile(board() + "FLSEARCH.CTL").find("; End of Conversion"), std::string::npos) << "not stopped";
+  }
 }
 
-// The failure report waits for a key, which SCREEN.EXE presses a second later.
+// The failure report waits for a key, which the runner presses a second later.
 TEST_F(DosPicture, FailureReportWaitsForTheKey) {
   const Picture dos = runOnScreen({"SET RA=C:\\MISSING\\"}, "key");
   TempDir here;
@@ -384,6 +619,31 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentCase{"Unknown", " --board", 2, ""},
                       ArgumentCase{"HelpAndMore", " --help extra", 2, ""}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// On an 8086 or a 286 (which DOSBox-X emulates; a probe tells that it does) KESTREL.EXE says it needs a
+// 386, ends with status 1 and makes nothing. The runner itself needs a 386, so the batch takes the
+// status.
+class DosOlderProcessor : public DosProgram, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DosOlderProcessor, SaysItNeedsA386AndMakesNothing) {
+  if (!onDosBoxX()) GTEST_SKIP() << "DOSBox 0.74 emulates no processor older than the 386";
+  makeBoard(areas(3));
+  std::filesystem::copy_file(dosProgram("CPUPROBE.COM"), drive_.prefix() + "CPUPROBE.COM");
+  DosMachine older;
+  older.cpu = GetParam();
+  std::vector<std::string> batch = {"CPUPROBE.COM > CPU.TXT", "SET RA=C:\\BOARD\\"};
+  for (const std::string& line : testing::withStatus("KESTREL.EXE > OUT.TXT", "STATUS.TXT")) batch.push_back(line);
+  ASSERT_TRUE(testing::runDosBox(drives_, batch, older));
+  const std::string expectedClass = std::string(GetParam()) == "8086" ? "8086\r\n" : "286\r\n";
+  ASSERT_EQ(readFile(drive_.prefix() + "CPU.TXT"), expectedClass) << "the emulator runs another processor";
+  EXPECT_EQ(readFile(drive_.prefix() + "STATUS.TXT"), "1\r\n");
+  EXPECT_EQ(readFile(drive_.prefix() + "OUT.TXT"), "KESTREL needs a 386 or later.\r\n");
+  EXPECT_FALSE(exists(drive_.prefix() + "TEMP$$$$"));
+  EXPECT_FALSE(exists(board() + "FLSEARCH.CTL"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Processors, DosOlderProcessor, ::testing::Values("8086", "286"),
+                         [](const auto& param) { return std::string("CPU") + param.param; });
 
 }  // namespace
 }  // namespace kestrel

@@ -2,36 +2,112 @@
 
 #include <cstdlib>
 
+#include <sys/wait.h>
+#include <iostream>
+
 #include "test_support.h"
 
 namespace kestrel::testing {
+namespace {
 
-bool runDosBox(const std::vector<DosDrive>& drives, const std::vector<std::string>& batch, const std::string& machine) {
-  TempDir home;
-  const char* chosen = std::getenv("KESTREL_DOSBOX_CPU");
-  const std::string cpu = chosen != nullptr && *chosen != '\0' ? chosen : "auto";
-  std::string lines;
-  for (const std::string& line : batch) lines += line + "\r\n";
-  std::string c;
-  for (const DosDrive& drive : drives) {
-    if (drive.letter == 'C') c = drive.folder;
+std::string shellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string jsonString(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
   }
-  writeFile(c + "/RUN.BAT", "@ECHO OFF\r\n" + lines);
+  return out + "\"";
+}
+
+std::string cpuOf(const DosMachine& machine) {
+  if (!machine.cpu.empty()) return machine.cpu;
+  const char* chosen = std::getenv("KESTREL_DOSBOX_CPU");
+  return chosen != nullptr && *chosen != '\0' ? chosen : "auto";
+}
+
+// The command that runs the emulator, as the unprivileged user when asked.
+std::string asUser(const DosMachine& machine, const std::vector<DosDrive>& drives, const TempDir& home,
+                   const std::string& command) {
+  if (!machine.asUser) return command;
+  std::string owned = "chown -R 65534:65534 " + shellQuoted(home.path());
+  for (const DosDrive& drive : drives) owned += " " + shellQuoted(drive.image.empty() ? drive.folder : drive.image);
+  std::system(owned.c_str());
+  return "setpriv --reuid=65534 --regid=65534 --clear-groups " + command;
+}
+
+bool runClassicDosBox(const std::vector<DosDrive>& drives, const DosMachine& machine, const TempDir& home) {
   std::string config =
       "[sdl]\noutput=surface\n"
-      "[dosbox]\nmachine=" + machine + "\nmemsize=4\n"
-      "[cpu]\ncore=normal\ncputype=" + cpu + "\ncycles=max\n"
+      "[dosbox]\nmachine=" + machine.machine + "\nmemsize=4\n"
+      "[cpu]\ncore=normal\ncputype=" + cpuOf(machine) + "\ncycles=" + machine.cycles + "\n"
       "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
       "[autoexec]\n";
   for (const DosDrive& drive : drives) {
-    config += std::string("mount ") + drive.letter + " \"" + drive.folder + "\"" + (drive.cdrom ? " -t cdrom" : "") +
-              "\n";
+    if (!drive.image.empty()) {
+      const bool floppy = drive.letter == 'A' || drive.letter == 'B';
+      config += std::string("imgmount ") + drive.letter + " \"" + drive.image + "\" -t " + (floppy ? "floppy" : "hdd") +
+                "\n";
+    } else {
+      config += std::string("mount ") + drive.letter + " \"" + drive.folder + "\"" + (drive.cdrom ? " -t cdrom" : "") +
+                "\n";
+    }
   }
   config += "c:\ncall RUN.BAT\nexit\n";
   writeFile(home.prefix() + "dosbox.conf", config);
-  const std::string command = "HOME=" + home.path() + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox -conf " +
-                              home.prefix() + "dosbox.conf -noconsole >" + home.prefix() + "dosbox.log 2>&1";
-  return std::system(command.c_str()) == 0;
+  const std::string command = "env HOME=" + home.path() + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox -conf " +
+                              home.prefix() + "dosbox.conf -noconsole";
+  return std::system((asUser(machine, drives, home, command) + " >" + home.prefix() + "dosbox.log 2>&1").c_str()) == 0;
+}
+
+bool runDosBoxX(const std::vector<DosDrive>& drives, const DosMachine& machine, const TempDir& home) {
+  std::string spec = "{\"drives\": [";
+  for (std::size_t at = 0; at < drives.size(); ++at) {
+    const DosDrive& drive = drives[at];
+    spec += std::string(at > 0 ? ", " : "") + "{\"letter\": \"" + drive.letter + "\", \"folder\": " +
+            jsonString(drive.folder) + ", \"cdrom\": " + (drive.cdrom ? "true" : "false") +
+            ", \"image\": " + jsonString(drive.image) + "}";
+  }
+  spec += "], \"cpu\": " + jsonString(cpuOf(machine)) + ", \"cycles\": " + jsonString(machine.cycles) +
+          ", \"machine\": " + jsonString(machine.machine) + "}";
+  writeFile(home.prefix() + "spec.json", spec);
+  const std::string command = "env HOME=" + home.path() + " timeout 120 " KESTREL_NODE " " KESTREL_DOSBOX_X_RUNNER " " +
+                              home.prefix() + "spec.json";
+  // A session the emulator crashed in (status 3) is run again, at most twice more.
+  for (int attempt = 1;; ++attempt) {
+    const int status = std::system(
+        (asUser(machine, drives, home, command) + " >>" + home.prefix() + "dosbox-x.log 2>&1").c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 3 || attempt == 3) return status == 0;
+  }
+}
+
+}  // namespace
+
+std::string dosEmulator() {
+  const char* chosen = std::getenv("KESTREL_DOS_EMULATOR");
+  return chosen != nullptr && std::string(chosen) == "dosbox-x" ? "dosbox-x" : "dosbox";
+}
+
+bool onDosBoxX() { return dosEmulator() == "dosbox-x"; }
+
+bool runDosBox(const std::vector<DosDrive>& drives, const std::vector<std::string>& batch, const DosMachine& machine) {
+  TempDir home;
+  std::string lines;
+  for (const std::string& line : batch) lines += line + "\r\n";
+  for (const DosDrive& drive : drives) {
+    if (drive.letter == 'C') writeFile(drive.folder + "/RUN.BAT", "@ECHO OFF\r\n" + lines);
+  }
+  const bool ran = onDosBoxX() ? runDosBoxX(drives, machine, home) : runClassicDosBox(drives, machine, home);
+  if (!ran) {
+    const std::string log = home.prefix() + (onDosBoxX() ? "dosbox-x.log" : "dosbox.log");
+    std::cerr << "--- " << log << "\n" << (exists(log) ? readFile(log) : std::string("(none)")) << "\n";
+  }
+  return ran;
 }
 
 std::vector<std::string> withStatus(const std::string& command, const std::string& statusFile) {

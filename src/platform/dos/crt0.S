@@ -5,26 +5,29 @@
         .section .text.start, "ax"
         .globl _start
 _start:
-        /* On an 8086 the flags' top four bits stay set; on a 286 in real mode they stay clear. */
-        pushf
-        pop %ax
+        /* On an 8086 the flags' top four bits stay set; on a 286 in real mode they stay clear. The
+           flags are given back as DOS left them once the probe is done. */
+        pushfw
+        pushfw
+        popw %ax
         and $0x0FFF, %ax
-        push %ax
-        popf
-        pushf
-        pop %ax
+        pushw %ax
+        popfw
+        pushfw
+        popw %ax
         and $0xF000, %ax
         cmp $0xF000, %ax
         je not386
-        pushf
-        pop %ax
+        pushfw
+        popw %ax
         or $0x7000, %ax
-        push %ax
-        popf
-        pushf
-        pop %ax
+        pushw %ax
+        popfw
+        pushfw
+        popw %ax
         test $0x7000, %ax
         jz not386
+        popfw
         /* DS = SS = CS + the code's paragraphs; ES is the PSP. */
         mov %es, %bx
         mov %cs, %ax
@@ -43,8 +46,8 @@ _start:
         mov %ax, %bx
         mov $0x4A, %ah
         int $0x21
-        push %ds
-        pop %es
+        pushw %ds
+        popw %es
         mov $__bss_start, %di
         mov $__bss_end, %cx
         sub %di, %cx
@@ -56,8 +59,9 @@ _start:
         mov $0x4C, %ah
         int $0x21
 not386:
-        push %cs
-        pop %ds
+        popfw
+        pushw %cs
+        popw %ds
         mov $need386, %dx
         mov $0x09, %ah
         int $0x21
@@ -78,21 +82,16 @@ __dos_critical_error:
         mov $3, %al
         iret
 
-/* INT 23h, Ctrl-C or Ctrl-Break: the terminal is given back, then DOS ends the program. */
+/* INT 23h, Ctrl-C or Ctrl-Break: the terminal is given back and the program ends with status 1, in
+   C++ (__dos_break), which never returns here. DOS calls this on the program's own stack; the C++
+   code needs its data segment in DS and ES and the direction flag clear, as the compiler assumes. */
         .globl __dos_control_c
 __dos_control_c:
-        pushal
-        push %ds
-        push %es
+        cld
         mov %cs:__dos_data_segment, %ax
         mov %ax, %ds
         mov %ax, %es
-        calll __dos_give_back
-        pop %es
-        pop %ds
-        popal
-        stc
-        lret
+        calll __dos_break
 
 /* Runs a program with INT 21h 4B00h: DS:DX its name, ES:BX its parameter block. Older DOS versions
    keep no register but CS:IP, so SS:SP and DS are kept in the code segment. Returns AX, with the
@@ -102,12 +101,12 @@ __dos_exec:
         pushl %ebp
         movl %esp, %ebp
         pushal
-        push %ds
-        push %es
+        pushw %ds
+        pushw %es
         movl 8(%ebp), %edx
         movl 12(%ebp), %ebx
-        push %ds
-        pop %es
+        pushw %ds
+        popw %es
         mov %esp, %cs:saved_esp
         mov %ss, %cs:saved_ss
         mov $0x4B00, %ax
@@ -121,8 +120,8 @@ __dos_exec:
         jmp 2f
 1:      movzwl %ax, %eax
         or $0x10000, %eax
-2:      pop %es
-        pop %ds
+2:      popw %es
+        popw %ds
         mov %eax, 28(%esp)   /* into the saved EAX that popal gives back */
         popal
         popl %ebp

@@ -22,7 +22,7 @@ struct Registers {
 template <int Interrupt>
 inline Registers call(Registers r) {
   std::uint8_t carry = 0;
-  asm volatile("pushl %%ebp\n\tpush %%ds\n\tpush %%es\n\tint %[number]\n\tpop %%es\n\tpop %%ds\n\tpopl %%ebp\n\tsetc %[carry]"
+  asm volatile("pushl %%ebp\n\tpushw %%ds\n\tpushw %%es\n\tint %[number]\n\tpopw %%es\n\tpopw %%ds\n\tpopl %%ebp\n\tsetc %[carry]"
                : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di), [carry] "=qm"(carry)
                : [number] "i"(Interrupt)
                : "memory", "cc");
@@ -63,7 +63,7 @@ inline void pokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t 
 inline std::uint32_t vector(std::uint8_t number) {
   std::uint16_t segment;
   std::uint16_t offset;
-  asm volatile("push %%es\n\tint $0x21\n\tmov %%es, %[segment]\n\tpop %%es"
+  asm volatile("pushw %%es\n\tint $0x21\n\tmov %%es, %[segment]\n\tpopw %%es"
                : [segment] "=r"(segment), "=b"(offset)
                : "a"(static_cast<std::uint16_t>(0x3500 | number))
                : "memory");
@@ -99,9 +99,16 @@ inline ExecParameters execParameters(const char* tail) {
   return parameters;
 }
 
-// The BIOS tick count, 18.2 a second.
+// The BIOS tick count, 18.2 a second, which the timer interrupt writes: both halves are read with
+// interrupts off, so that no tick falls between them, and the flags are given back as they were.
 inline std::uint32_t biosTicks() {
-  return static_cast<std::uint32_t>(peekWord(0x40, 0x6C)) | static_cast<std::uint32_t>(peekWord(0x40, 0x6E)) << 16;
+  std::uint16_t low;
+  std::uint16_t high;
+  asm volatile("pushfw\n\tcli\n\tmov %[segment], %%fs\n\tmovw %%fs:0x6C, %[low]\n\tmovw %%fs:0x6E, %[high]\n\tpopfw"
+               : [low] "=r"(low), [high] "=r"(high)
+               : [segment] "r"(std::uint16_t{0x40})
+               : "memory");
+  return static_cast<std::uint32_t>(high) << 16 | low;
 }
 
 }  // namespace kestrel::dos

@@ -1,12 +1,17 @@
-// SCREEN.EXE, a DOS test program: starts KESTREL.EXE from the current directory with the rest of
-// this program's command tail, and then writes what the screen holds, for the tests to compare:
-// SCREEN.BIN (the cells of page 0, 80 a row, character and attribute, as many rows as the screen
-// has), CURSOR.TXT (the cursor's shape before and after, and its row and column after, in
-// hexadecimal) and STATUS.TXT (the exit code). Its own words come first: "key" presses Enter a second
-// after the start, for the failure report's key wait; "break" issues INT 23h half a second after the
-// start, as DOS does on Ctrl-C, and writes the cursor's shape just after to BREAK.TXT, after the
-// answer to an INT 24h, a critical error, issued just before; "rows50" first
-// makes the screen 80 x 50 (the VGA's 8 x 8 font).
+// RUNNER.EXE, a DOS test program: starts KESTREL.EXE from the current directory with the rest of this
+// program's command tail, as a parent would, and then writes what the run left, for the tests to
+// compare: STATUS.TXT (its exit status, from INT 21h 4Dh, in hexadecimal), SCREEN.BIN (the cells of
+// page 0, 80 a row, character and attribute, as many rows as the screen has) and CURSOR.TXT (the
+// cursor's shape before and after, and its row and column after, in hexadecimal). Its own words come
+// first:
+//   key      presses Enter a second after the start, for the failure report's key wait;
+//   break    answers a critical error (INT 24h) and then issues INT 23h half a second after the start,
+//            as DOS does on Ctrl-C, and writes the critical error's answer to BREAK.TXT;
+//   rows50   first makes the screen 80 x 50 (the VGA's 8 x 8 font);
+//   close=N  closes the handles whose digits N holds (close=01: standard input and output) first, as a
+//            careless parent does;
+//   env      starts the program with the environment that ENV.TXT holds, one NAME=value a line, in
+//            place of this program's own, so that the tests can give environments a shell cannot set.
 #include <cstdint>
 #include <string_view>
 
@@ -16,10 +21,10 @@ extern "C" std::uint32_t __dos_exec(const char* name, const void* parameters);
 extern "C" void __key_later_hook();
 extern "C" std::uint16_t __key_later_ticks;
 extern "C" std::uint16_t __key_later_break_ticks;
-extern "C" std::uint16_t __key_later_shape;
 extern "C" std::uint8_t __key_later_answer;
 extern "C" std::uint32_t __key_later_previous;
 extern "C" void __dos_give_back() {}
+extern "C" void __dos_break() {}
 
 namespace {
 
@@ -48,6 +53,41 @@ void setCodeWord(std::uint16_t* word, std::uint16_t value) {
   dos::pokeWord(code, offsetOf(word), value);
 }
 
+void setVector(std::uint8_t number, std::uint16_t segment, std::uint16_t offset) {
+  asm volatile("pushw %%ds\n\tmov %[segment], %%ds\n\tint $0x21\n\tpopw %%ds"
+               :
+               : "a"(static_cast<std::uint16_t>(0x2500 | number)), "d"(offset), [segment] "r"(segment)
+               : "memory");
+}
+
+void pokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
+  asm volatile("mov %[segment], %%fs\n\tmovb %[value], %%fs:(%[offset])"
+               :
+               : [segment] "r"(segment), [offset] "r"(static_cast<std::uint32_t>(offset)), [value] "q"(value)
+               : "memory");
+}
+
+// The environment block made from ENV.TXT in memory of its own (48h), or 0 when there is none.
+std::uint16_t environmentFromFile() {
+  const char name[] = "ENV.TXT";
+  const Registers opened = dos::int21({.ax = 0x3D00, .dx = offsetOf(name)});
+  if (opened.carry) return 0;
+  const Registers block = dos::int21({.ax = 0x4800, .bx = 0x0800});  // 32 KiB, the most DOS gives one
+  if (block.carry) return 0;
+  std::uint16_t used = 0;
+  for (;;) {
+    char chunk[512];
+    const Registers read = dos::int21({.ax = 0x3F00, .bx = opened.ax, .cx = sizeof chunk, .dx = offsetOf(chunk)});
+    if (read.carry || read.ax == 0) break;
+    for (std::uint16_t at = 0; at < read.ax && used < 0x7FFF; ++at) {
+      if (chunk[at] != '\r') pokeByte(block.ax, used++, chunk[at] == '\n' ? 0 : static_cast<std::uint8_t>(chunk[at]));
+    }
+  }
+  dos::int21({.ax = 0x3E00, .bx = opened.ax});
+  pokeByte(block.ax, used, 0);  // the empty entry after the last
+  return block.ax;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +97,8 @@ int main(int argc, char** argv) {
   bool pressKey = false;
   bool pressBreak = false;
   bool rows50 = false;
+  bool ownEnvironment = false;
+  std::string_view closing;
   for (int word = 1; word < argc; ++word) {
     const std::string_view own(argv[word]);
     if (own == "key") {
@@ -65,6 +107,10 @@ int main(int argc, char** argv) {
       pressBreak = true;
     } else if (own == "rows50") {
       rows50 = true;
+    } else if (own == "env") {
+      ownEnvironment = true;
+    } else if (own.substr(0, 6) == "close=") {
+      closing = own.substr(6);
     } else {
       break;
     }
@@ -79,30 +125,21 @@ int main(int argc, char** argv) {
   const std::uint16_t shapeBefore = dos::int10({.ax = 0x0300, .bx = 0}).cx;
   std::uint16_t code;
   asm volatile("mov %%cs, %0" : "=r"(code));
-  std::uint16_t previousOffset = 0;
-  std::uint16_t previousSegment = 0;
+  const std::uint32_t previous = dos::vector(0x1C);
   const bool hook = pressKey || pressBreak;
   if (hook) {
-    const std::uint32_t previous = dos::vector(0x1C);
-    previousOffset = static_cast<std::uint16_t>(previous);
-    previousSegment = static_cast<std::uint16_t>(previous >> 16);
-    dos::pokeWord(code, offsetOf(&__key_later_previous), previousOffset);
-    dos::pokeWord(code, static_cast<std::uint16_t>(offsetOf(&__key_later_previous) + 2), previousSegment);
+    dos::pokeWord(code, offsetOf(&__key_later_previous), static_cast<std::uint16_t>(previous));
+    dos::pokeWord(code, static_cast<std::uint16_t>(offsetOf(&__key_later_previous) + 2),
+                  static_cast<std::uint16_t>(previous >> 16));
     setCodeWord(&__key_later_ticks, pressKey ? 18 : 0);
     setCodeWord(&__key_later_break_ticks, pressBreak ? 9 : 0);
-    asm volatile("push %%ds\n\tmov %[code], %%ds\n\tint $0x21\n\tpop %%ds"
-                 :
-                 : "a"(0x251C), "d"(offsetOf(reinterpret_cast<const void*>(__key_later_hook))), [code] "r"(code)
-                 : "memory");
+    setVector(0x1C, code, offsetOf(reinterpret_cast<const void*>(__key_later_hook)));
   }
-  const dos::ExecParameters parameters = dos::execParameters(tail);
+  dos::ExecParameters parameters = dos::execParameters(tail);
+  if (ownEnvironment) parameters.environment = environmentFromFile();
+  for (const char digit : closing) dos::int21({.ax = 0x3E00, .bx = static_cast<std::uint16_t>(digit - '0')});
   const std::uint32_t started = __dos_exec("KESTREL.EXE", &parameters);
-  if (hook) {
-    asm volatile("push %%ds\n\tmov %[segment], %%ds\n\tint $0x21\n\tpop %%ds"
-                 :
-                 : "a"(0x251C), "d"(previousOffset), [segment] "r"(previousSegment)
-                 : "memory");
-  }
+  if (hook) setVector(0x1C, static_cast<std::uint16_t>(previous >> 16), static_cast<std::uint16_t>(previous));
   const std::uint16_t status = (started & 0x10000u) != 0 ? 0xFFFF : dos::int21({.ax = 0x4D00}).ax & 0xFF;
   static std::uint8_t screen[80 * 50 * 2];
   const std::uint16_t video = (dos::int10({.ax = 0x0F00}).ax & 0x7F) == 7 ? 0xB000 : 0xB800;
@@ -126,7 +163,6 @@ int main(int argc, char** argv) {
   writeFile("STATUS.TXT", text, static_cast<std::uint16_t>(out - text));
   if (pressBreak) {
     out = text;
-    appendHex(out, dos::peekWord(code, offsetOf(&__key_later_shape)));
     appendHex(out, dos::peekByte(code, offsetOf(&__key_later_answer)));
     writeFile("BREAK.TXT", text, static_cast<std::uint16_t>(out - text));
   }
