@@ -161,7 +161,7 @@ TEST_F(ControlFileWriterFile, FailedCloseIsAFailureNotLostOutput) {
 
 TEST_F(ControlFileWriterFile, ShortWriteIsDiskFull) {
   struct ShortCalls : ScriptedCalls {
-    CallResult write(FileHandle file, std::span<const std::byte> bytes) override {
+    Result<std::size_t> write(FileHandle file, std::span<const std::byte> bytes) override {
       return ScriptedCalls::write(file, bytes.first(bytes.size() - 1));
     }
   } shortCalls;

@@ -25,51 +25,51 @@ ErrorClass ScriptedCalls::fault(std::string call) {
   return error == ErrorClass::shortWrite && log_.back().rfind("write", 0) != 0 ? ErrorClass::none : error;
 }
 
-CallResult ScriptedCalls::open(const std::string& name, OpenMode mode) {
-  if (const ErrorClass error = fault("open " + baseName(name) + " " + modeName(mode)); error != ErrorClass::none) return {0, error};
+Result<FileHandle> ScriptedCalls::open(const std::string& name, OpenMode mode) {
+  if (const ErrorClass error = fault("open " + baseName(name) + " " + modeName(mode)); error != ErrorClass::none) return error;
   return platformCalls().open(name, mode);
 }
 
-CallResult ScriptedCalls::readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) {
-  if (const ErrorClass error = fault("read " + std::to_string(offset)); error != ErrorClass::none) return {0, error};
+Result<std::size_t> ScriptedCalls::readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) {
+  if (const ErrorClass error = fault("read " + std::to_string(offset)); error != ErrorClass::none) return error;
   return platformCalls().readAt(file, offset, buffer);
 }
 
-CallResult ScriptedCalls::write(FileHandle file, std::span<const std::byte> bytes) {
+Result<std::size_t> ScriptedCalls::write(FileHandle file, std::span<const std::byte> bytes) {
   const ErrorClass error = fault("write " + std::to_string(bytes.size()));
   if (error == ErrorClass::shortWrite) return platformCalls().write(file, bytes.first(bytes.size() / 2));
-  if (error != ErrorClass::none) return {0, error};
+  if (error != ErrorClass::none) return error;
   return platformCalls().write(file, bytes);
 }
 
-CallResult ScriptedCalls::truncate(FileHandle file) {
-  if (const ErrorClass error = fault("truncate"); error != ErrorClass::none) return {0, error};
+Result<void> ScriptedCalls::truncate(FileHandle file) {
+  if (const ErrorClass error = fault("truncate"); error != ErrorClass::none) return error;
   return platformCalls().truncate(file);
 }
 
-CallResult ScriptedCalls::size(FileHandle file) {
-  if (const ErrorClass error = fault("size"); error != ErrorClass::none) return {0, error};
+Result<std::uint64_t> ScriptedCalls::size(FileHandle file) {
+  if (const ErrorClass error = fault("size"); error != ErrorClass::none) return error;
   return platformCalls().size(file);
 }
 
-CallResult ScriptedCalls::close(FileHandle file) {
+Result<void> ScriptedCalls::close(FileHandle file) {
   if (const ErrorClass error = fault("close"); error != ErrorClass::none) {
-    platformCalls().close(file);  // a failed close still gives the descriptor back
-    return {0, error};
+    (void)platformCalls().close(file);  // a failed close still gives the descriptor back
+    return error;
   }
   return platformCalls().close(file);
 }
 
-CallResult ScriptedCalls::remove(const std::string& name) {
-  if (const ErrorClass error = fault("remove " + baseName(name)); error != ErrorClass::none) return {0, error};
+Result<void> ScriptedCalls::remove(const std::string& name) {
+  if (const ErrorClass error = fault("remove " + baseName(name)); error != ErrorClass::none) return error;
   return platformCalls().remove(name);
 }
 
-CallResult ScriptedCalls::runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                                     const std::function<void()>& onWake) {
+Result<void> ScriptedCalls::runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                       const std::function<void()>& onWake) {
   std::string call = "run " + program;
   for (const std::string& argument : arguments) call += " [" + argument + "]";
-  if (const ErrorClass error = fault(call); error != ErrorClass::none) return {0, error};
+  if (const ErrorClass error = fault(call); error != ErrorClass::none) return error;
   return platformCalls().runProgram(program, arguments, onWake);
 }
 

@@ -21,18 +21,18 @@ class ScriptedCalls : public SystemCalls {
   void setEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
   const std::vector<std::string>& log() const { return log_; }
 
-  FoundName fixedName(std::string_view prefix, std::string_view fixedName) override {
+  Result<std::string> fixedName(std::string_view prefix, std::string_view fixedName) override {
     return platformCalls().fixedName(prefix, fixedName);
   }
-  CallResult open(const std::string& name, OpenMode mode) override;
-  CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override;
-  CallResult write(FileHandle file, std::span<const std::byte> bytes) override;
-  CallResult truncate(FileHandle file) override;
-  CallResult size(FileHandle file) override;
-  CallResult close(FileHandle file) override;
-  CallResult remove(const std::string& name) override;
-  CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                        const std::function<void()>& onWake) override;
+  Result<FileHandle> open(const std::string& name, OpenMode mode) override;
+  Result<std::size_t> readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override;
+  Result<std::size_t> write(FileHandle file, std::span<const std::byte> bytes) override;
+  Result<void> truncate(FileHandle file) override;
+  Result<std::uint64_t> size(FileHandle file) override;
+  Result<void> close(FileHandle file) override;
+  Result<void> remove(const std::string& name) override;
+  Result<void> runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::function<void()>& onWake) override;
   std::string environmentValue(std::string_view name) override;
 
  private:

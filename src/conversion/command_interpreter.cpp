@@ -33,7 +33,7 @@ ErrorClass CommandInterpreter::run(std::string_view command) {
     runBuiltIn(command);
     return ErrorClass::none;
   }
-  return calls_.runProgram(interpreter, {"/C", std::string(command)}, [] {}).error;
+  return calls_.runProgram(interpreter, {"/C", std::string(command)}, [] {}).error();
 }
 
 void CommandInterpreter::runBuiltIn(std::string_view command) {
@@ -43,7 +43,7 @@ void CommandInterpreter::runBuiltIn(std::string_view command) {
   // The name as the run gives it, which is the one it opened: never looked up again, so that a file
   // the run never used is never deleted.
   const std::string_view name = trimmed(command.substr(verb.size()));
-  if (!name.empty()) calls_.remove(std::string(name));
+  if (!name.empty()) (void)calls_.remove(std::string(name));  // a missing file is quietly no file
 }
 
 }  // namespace kestrel

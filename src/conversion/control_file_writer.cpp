@@ -8,11 +8,11 @@
 namespace kestrel {
 
 RunFailure ControlFileWriter::open(const std::string& directoryPrefix) {
-  const FoundName found = calls_.fixedName(directoryPrefix, "FLSEARCH.CTL");
-  if (found.failed()) return {Step::openControlFile, found.error};
-  const CallResult opened = calls_.open(found.name, OpenMode::writeHeld);
-  if (opened.failed()) return {Step::openControlFile, opened.error};
-  file_ = static_cast<FileHandle>(opened.value);
+  const Result<std::string> found = calls_.fixedName(directoryPrefix, "FLSEARCH.CTL");
+  if (found.failed()) return {Step::openControlFile, found.error()};
+  const Result<FileHandle> opened = calls_.open(found.value(), OpenMode::writeHeld);
+  if (opened.failed()) return {Step::openControlFile, opened.error()};
+  file_ = opened.value();
   used_ = 0;
   cut_ = false;
   replace_ = false;
@@ -76,16 +76,16 @@ void ControlFileWriter::writeBuffer(Step step) {
   if (size == 0 || failure_) return;
   if (!cut_) {
     // The old control file goes only now, once there is a new one to write.
-    if (const CallResult cut = calls_.truncate(file_); cut.failed()) {
-      failure_ = {step, cut.error};
+    if (const Result<void> cut = calls_.truncate(file_); cut.failed()) {
+      failure_ = {step, cut.error()};
       return;
     }
     cut_ = true;
   }
-  const CallResult put = calls_.write(file_, std::as_bytes(std::span(buffer_.data(), size)));
+  const Result<std::size_t> put = calls_.write(file_, std::as_bytes(std::span(buffer_.data(), size)));
   if (put.failed()) {
-    failure_ = {step, put.error};
-  } else if (static_cast<std::size_t>(put.value) < size) {
+    failure_ = {step, put.error()};
+  } else if (put.value() < size) {
     failure_ = {step, ErrorClass::shortWrite};
   }
 }
@@ -96,10 +96,10 @@ RunFailure ControlFileWriter::close() {
   const FileHandle file = file_;
   file_ = kNoFile;
   if (failure_) {
-    calls_.close(file);
+    (void)calls_.close(file);  // the write's failure is the one reported
     return failure_;
   }
-  return {Step::closeControlFile, calls_.close(file).error};
+  return {Step::closeControlFile, calls_.close(file).error()};
 }
 
 void ControlFileWriter::closeQuietly() {
@@ -110,13 +110,13 @@ void ControlFileWriter::closeQuietly() {
   if (!failure_ && used_ > 0) {
     bool keepOld = false;
     if (!cut_ && !replace_) {
-      const CallResult length = calls_.size(file_);
-      keepOld = length.failed() || length.value != 0;
+      const Result<std::uint64_t> length = calls_.size(file_);
+      keepOld = length.failed() || length.value() != 0;
     }
     if (!keepOld) writeBuffer(Step::closeControlFile);
   }
   used_ = 0;
-  calls_.close(file_);
+  (void)calls_.close(file_);  // on the way out of a failed run: nothing more to report
   file_ = kNoFile;
 }
 

@@ -33,16 +33,13 @@ ConversionRun::ConversionRun(TextConsole& console, SystemCalls& calls, Keyboard&
       reader_(calls_) {}
 
 int ConversionRun::run() {
-  int status = kExitConverted;
-  if (const RunFailure failure = convert(status)) {
-    reportFailure(failure);
-    status = kExitFailed;
-  }
+  const Result<int, RunFailure> converted = convert();
+  if (converted.failed()) reportFailure(converted.error());
   console_.flush();
-  return status;
+  return converted.failed() ? kExitFailed : converted.value();
 }
 
-RunFailure ConversionRun::convert(int& status) {
+Result<int, RunFailure> ConversionRun::convert() {
   console_.clear();
   console_.setColour(colour::kGreen, colour::kBlack);
   for (const std::string_view line : BannerLines::kTitle) console_.writeLine(line);
@@ -57,8 +54,7 @@ RunFailure ConversionRun::convert(int& status) {
     console_.setColour(colour::kLightRed, colour::kBlack);
     console_.writeLine("Be sure to set your enviromental variable for the RemoteAccess main directory.");
     console_.writeLine("Example : C> SET RA=C:\\RA\\");
-    status = kExitNoBoard;
-    return {};
+    return kExitNoBoard;
   }
 
   if (const RunFailure failure = scratch_.open("", kScratchName)) return failure;
@@ -92,7 +88,10 @@ RunFailure ConversionRun::convert(int& status) {
   console_.flush();  // what the interpreter prints comes after the run's own text
   // The file the run opened, by the name it was found under: "DEL TEMP$$$$" but where the directory
   // holds it in another case.
-  return {Step::startInterpreter, CommandInterpreter(calls_).run("DEL " + scratch_.name())};
+  if (const RunFailure failure{Step::startInterpreter, CommandInterpreter(calls_).run("DEL " + scratch_.name())}) {
+    return failure;
+  }
+  return kExitConverted;
 }
 
 void ConversionRun::showArea(int areaNumber, std::string_view nameField, std::string_view pathField,
@@ -146,11 +145,11 @@ void ConversionRun::reportFailure(const RunFailure& failure) {
 }
 
 bool ConversionRun::fileExists(const std::string& name) {
-  const FoundName found = calls_.fixedName("", name);
+  const Result<std::string> found = calls_.fixedName("", name);
   if (found.failed()) return false;
-  const CallResult opened = calls_.open(found.name, OpenMode::readOnly);
+  const Result<FileHandle> opened = calls_.open(found.value(), OpenMode::readOnly);
   if (opened.failed()) return false;
-  calls_.close(static_cast<FileHandle>(opened.value));
+  (void)calls_.close(opened.value());  // the probe reports nothing
   return true;
 }
 

@@ -44,8 +44,8 @@ class ConversionRun {
   static DisplayField displayField(std::string_view text);
 
  private:
-  // Sets `status` for a run that ends without a failure.
-  RunFailure convert(int& status);
+  // The exit status of a run that ends without a failure, or the failure.
+  Result<int, RunFailure> convert();
   void showArea(int areaNumber, std::string_view nameField, std::string_view pathField, std::string_view security);
   // The number text of `value`, one space, and a line end.
   void writeNumberLine(int value);

@@ -43,7 +43,7 @@ class RecordFile {
   const std::string& name() const { return name_; }
 
  private:
-  CallResult openWithFallbacks(const std::string& name);
+  Result<FileHandle> openWithFallbacks(const std::string& name);
 
   SystemCalls& calls_;
   Steps steps_;

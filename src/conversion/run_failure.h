@@ -7,6 +7,7 @@
 
 #include "conversion/fixed_text.h"
 #include "platform/error_class.h"
+#include "platform/result.h"
 
 namespace kestrel {
 
@@ -51,5 +52,8 @@ class [[nodiscard]] RunFailure {
   Step step_ = Step::none;
   ErrorClass error_ = ErrorClass::none;
 };
+
+// So that a step's result can carry the run's failure: Result<T, RunFailure>.
+constexpr bool failedWith(const RunFailure& failure) { return failure.failed(); }
 
 }  // namespace kestrel

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/error_class.h"
+#include "platform/result.h"
 
 namespace kestrel {
 
@@ -27,21 +28,6 @@ enum class OpenMode { readWrite, writeOnly, readOnly, create, writeHeld };
 using FileHandle = std::intptr_t;
 inline constexpr FileHandle kNoFile = -1;
 
-// The outcome of a call: a count or a handle when `error` is none, otherwise the class of the failure.
-struct CallResult {
-  std::int64_t value = 0;
-  ErrorClass error = ErrorClass::none;
-
-  bool failed() const { return error != ErrorClass::none; }
-};
-
-// The name a fixed file name stands for, or why the directory could not be searched for it.
-struct FoundName {
-  std::string name;
-  ErrorClass error = ErrorClass::none;
-
-  bool failed() const { return error != ErrorClass::none; }
-};
 
 class SystemCalls {
  public:
@@ -52,28 +38,30 @@ class SystemCalls {
   // equals it ignoring ASCII case in the `fixedName` part: of several, a file or a device before
   // anything else, then the first in byte order; otherwise, a new file's name included, `prefix` +
   // `fixedName` as it stands. A directory that cannot be listed gives the listing's error class.
-  virtual FoundName fixedName(std::string_view prefix, std::string_view fixedName) = 0;
+  virtual Result<std::string> fixedName(std::string_view prefix, std::string_view fixedName) = 0;
   // Opens without ever waiting: a FIFO, a socket or a directory is refused as a file (accessRefused).
   // Where files can be symbolic links, a link in the last part of the name is followed only when root
   // or the effective user owns it, and never to create a file; any other is refused (accessRefused),
   // so that a board's other user cannot steer a run of root's to a file of their choosing. A file
   // held by another writer is a sharingConflict.
-  virtual CallResult open(const std::string& name, OpenMode mode) = 0;
-  // Reads up to buffer.size() bytes at `offset`; fewer only at the end of the file.
-  virtual CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) = 0;
-  // One write; it may take fewer bytes than offered, which the caller judges.
-  virtual CallResult write(FileHandle file, std::span<const std::byte> bytes) = 0;
+  virtual Result<FileHandle> open(const std::string& name, OpenMode mode) = 0;
+  // Reads up to buffer.size() bytes at `offset`, and gives how many it read; fewer only at the end of
+  // the file.
+  virtual Result<std::size_t> readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) = 0;
+  // One write, which gives how many bytes it took: it may take fewer than offered, which the caller
+  // judges.
+  virtual Result<std::size_t> write(FileHandle file, std::span<const std::byte> bytes) = 0;
   // Cuts the file to nothing; a device, which has no length, is left as it is.
-  virtual CallResult truncate(FileHandle file) = 0;
+  virtual Result<void> truncate(FileHandle file) = 0;
   // The file's length in bytes.
-  virtual CallResult size(FileHandle file) = 0;
-  virtual CallResult close(FileHandle file) = 0;
-  virtual CallResult remove(const std::string& name) = 0;
+  virtual Result<std::uint64_t> size(FileHandle file) = 0;
+  virtual Result<void> close(FileHandle file) = 0;
+  virtual Result<void> remove(const std::string& name) = 0;
   // Starts `program` with `arguments` (the program's own name not included), without any shell, and
   // waits for it to end; its exit status is not returned. `onWake` runs whenever the wait is woken by
   // something else (the program continued after a stop, the window resized).
-  virtual CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                                const std::function<void()>& onWake) = 0;
+  virtual Result<void> runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                  const std::function<void()>& onWake) = 0;
 
   // The value of an environment variable, matched byte for byte and case-sensitively against the part
   // of each entry before its first "="; empty when the variable is not set.

@@ -22,7 +22,7 @@ ErrorClass failureOf(std::uint16_t code) {
   return dos::classOfFailure(code, [] { return dos::int21({.ax = 0x5900, .bx = 0}).ax; });
 }
 
-CallResult failure(const Registers& r) { return {0, failureOf(r.ax)}; }
+ErrorClass failure(const Registers& r) { return failureOf(r.ax); }
 
 std::uint16_t offsetOf(const void* pointer) {
   return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
@@ -85,17 +85,17 @@ dos::MissingFacts factsOf(const std::string& name, bool creating, std::uint16_t 
 // MSCDEX "access denied"). And "file not found" or "path not found" is what DOSBox also answers for a
 // directory it cannot write in, a full root directory and a file it cannot read: DOS is asked whether
 // the directory and the file are there, so that an existing directory is never "Path not found".
-CallResult openFailure(const Registers& r, const std::string& name, bool writing, bool creating) {
-  const CallResult failed = failure(r);
-  const bool missing = failed.error == ErrorClass::missingFile || failed.error == ErrorClass::missingPath;
-  if (!missing && failed.error != ErrorClass::accessRefused) return failed;
+ErrorClass openFailure(const Registers& r, const std::string& name, bool writing, bool creating) {
+  const ErrorClass failed = failure(r);
+  const bool missing = failed == ErrorClass::missingFile || failed == ErrorClass::missingPath;
+  if (!missing && failed != ErrorClass::accessRefused) return failed;
   const std::uint16_t drive = driveOf(name);
-  if (missing && dos::int21({.ax = 0x4409, .bx = drive}).carry) return {0, ErrorClass::noDevice};
+  if (missing && dos::int21({.ax = 0x4409, .bx = drive}).carry) return ErrorClass::noDevice;
   if (writing) {
     const Registers cdrom = dos::call<0x2F>({.ax = 0x150B, .bx = 0, .cx = static_cast<std::uint16_t>(drive - 1)});
-    if (cdrom.bx == 0xADAD && cdrom.ax != 0) return {0, ErrorClass::writeProtected};
+    if (cdrom.bx == 0xADAD && cdrom.ax != 0) return ErrorClass::writeProtected;
   }
-  if (missing) return {0, dos::classOfMissing(factsOf(name, creating, drive))};
+  if (missing) return dos::classOfMissing(factsOf(name, creating, drive));
   return failed;
 }
 
@@ -107,14 +107,14 @@ Registers seek(FileHandle file, std::uint8_t from, std::uint32_t offset) {
 class DosCalls final : public SystemCalls {
  public:
   // DOS takes names without their case.
-  FoundName fixedName(std::string_view prefix, std::string_view fixedName) override {
-    return {std::string(prefix) + std::string(fixedName)};
+  Result<std::string> fixedName(std::string_view prefix, std::string_view fixedName) override {
+    return std::string(prefix) + std::string(fixedName);
   }
 
-  CallResult open(const std::string& name, OpenMode mode) override {
+  Result<FileHandle> open(const std::string& name, OpenMode mode) override {
     // Checked before DOS sees it: DOS would take a wildcard, or cut a long last part to 8.3, and open
     // another file than the one named.
-    if (dos::cannotHold(name)) return {0, ErrorClass::badName};
+    if (dos::cannotHold(name)) return ErrorClass::badName;
     const std::uint16_t path = offsetOf(name.c_str());
     std::uint16_t access = 2;  // read and write
     switch (mode) {
@@ -132,7 +132,7 @@ class DosCalls final : public SystemCalls {
         if (opened.ax != 0x02) return openFailure(opened, name, true, false);
         const Registers created = dos::int21({.ax = 0x3C00, .cx = 0, .dx = path});
         if (created.carry) return openFailure(created, name, true, true);
-        if (mode == OpenMode::create) return {created.ax, ErrorClass::none};
+        if (mode == OpenMode::create) return FileHandle{created.ax};
         dos::int21({.ax = 0x3E00, .bx = created.ax});
         const Registers reopened = dos::int21({.ax = openWrite, .dx = path});
         if (reopened.carry) return openFailure(reopened, name, true, false);
@@ -141,10 +141,10 @@ class DosCalls final : public SystemCalls {
     }
     const Registers opened = dos::int21({.ax = static_cast<std::uint16_t>(0x3D00 | access), .dx = path});
     if (opened.carry) return openFailure(opened, name, access != 0, false);
-    return {opened.ax, ErrorClass::none};
+    return FileHandle{opened.ax};
   }
 
-  CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override {
+  Result<std::size_t> readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override {
     if (const Registers moved = seek(file, 0, static_cast<std::uint32_t>(offset)); moved.carry) return failure(moved);
     std::size_t filled = 0;
     while (filled < buffer.size()) {
@@ -155,18 +155,18 @@ class DosCalls final : public SystemCalls {
       if (got.ax == 0) break;
       filled += got.ax;
     }
-    return {static_cast<std::int64_t>(filled), ErrorClass::none};
+    return filled;
   }
 
-  CallResult write(FileHandle file, std::span<const std::byte> bytes) override {
-    if (bytes.empty()) return {};  // a write of nothing would cut the file here
+  Result<std::size_t> write(FileHandle file, std::span<const std::byte> bytes) override {
+    if (bytes.empty()) return std::size_t{0};  // a write of nothing would cut the file here
     const Registers put = dos::int21({.ax = 0x4000, .bx = handleOf(file), .cx = static_cast<std::uint16_t>(bytes.size()),
                                       .dx = offsetOf(bytes.data())});
     if (put.carry) return failure(put);
-    return {put.ax, ErrorClass::none};
+    return std::size_t{put.ax};
   }
 
-  CallResult truncate(FileHandle file) override {
+  Result<void> truncate(FileHandle file) override {
     if (isDevice(file)) return {};
     if (const Registers moved = seek(file, 0, 0); moved.carry) return failure(moved);
     // A write of no bytes cuts the file at the position, on most file systems: the FAT images that
@@ -180,22 +180,22 @@ class DosCalls final : public SystemCalls {
     return makeAnew(file);
   }
 
-  CallResult size(FileHandle file) override {
+  Result<std::uint64_t> size(FileHandle file) override {
     const Registers here = seek(file, 1, 0);
     if (here.carry) return failure(here);
     const Registers end = seek(file, 2, 0);
     if (end.carry) return failure(end);
     seek(file, 0, static_cast<std::uint32_t>(here.dx) << 16 | here.ax);
-    return {static_cast<std::int64_t>(static_cast<std::uint32_t>(end.dx) << 16 | end.ax), ErrorClass::none};
+    return std::uint64_t{static_cast<std::uint32_t>(end.dx) << 16 | end.ax};
   }
 
-  CallResult close(FileHandle file) override {
+  Result<void> close(FileHandle file) override {
     const Registers closed = dos::int21({.ax = 0x3E00, .bx = handleOf(file)});
     if (closed.carry) return failure(closed);
     return {};
   }
 
-  CallResult remove(const std::string& name) override {
+  Result<void> remove(const std::string& name) override {
     const Registers removed = dos::int21({.ax = 0x4100, .dx = offsetOf(name.c_str())});
     if (removed.carry) return failure(removed);
     return {};
@@ -203,18 +203,18 @@ class DosCalls final : public SystemCalls {
 
   // The command tail is the arguments joined with blanks, after a blank, ended by CR: " /C DEL
   // TEMP$$$$". The program inherits the environment; its memory is what the start-up gave back.
-  CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                        const std::function<void()>&) override {
+  Result<void> runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::function<void()>&) override {
     std::string tail;
     for (const std::string& argument : arguments) tail += " " + argument;
-    if (tail.size() > 126) return {0, ErrorClass::badName};
+    if (tail.size() > 126) return ErrorClass::badName;
     char commandTail[128];
     commandTail[0] = static_cast<char>(tail.size());
     std::memcpy(commandTail + 1, tail.data(), tail.size());
     commandTail[1 + tail.size()] = '\r';
     const dos::ExecParameters parameters = dos::execParameters(commandTail);
     const std::uint32_t result = __dos_exec(program.c_str(), &parameters);
-    if ((result & 0x10000u) != 0) return {0, failureOf(static_cast<std::uint16_t>(result))};
+    if ((result & 0x10000u) != 0) return failureOf(static_cast<std::uint16_t>(result));
     return {};
   }
 
@@ -243,16 +243,16 @@ class DosCalls final : public SystemCalls {
  private:
   // The result of opening `name` as `mode`, with handle `handle`: a held file is the control file,
   // whose name a cut that did not hold needs again.
-  CallResult held(OpenMode mode, const std::string& name, std::uint16_t handle) {
+  Result<FileHandle> held(OpenMode mode, const std::string& name, std::uint16_t handle) {
     if (mode == OpenMode::writeHeld) {
       held_ = handle;
       heldName_ = name;
     }
-    return {handle, ErrorClass::none};
+    return FileHandle{handle};
   }
 
   // The held file made anew, empty, and open again under its old handle (46h puts it there).
-  CallResult makeAnew(FileHandle file) {
+  Result<void> makeAnew(FileHandle file) {
     const std::uint16_t path = offsetOf(heldName_.c_str());
     dos::int21({.ax = 0x3E00, .bx = handleOf(file)});
     const Registers created = dos::int21({.ax = 0x3C00, .cx = 0, .dx = path});

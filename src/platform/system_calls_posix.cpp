@@ -31,9 +31,12 @@ int openFlags(OpenMode mode) {
 
 int descriptorOf(FileHandle file) { return static_cast<int>(file); }
 
-CallResult fromReturn(std::int64_t value) {
-  if (value < 0) return {0, errorClassOf(errno)};
-  return {value, ErrorClass::none};
+// The class of the failure errno tells, for a call that answered -1.
+ErrorClass lastError() { return errorClassOf(errno); }
+
+Result<void> fromReturn(int value) {
+  if (value < 0) return lastError();
+  return {};
 }
 
 // The links followed in a row from one name before the name counts as a loop.
@@ -156,21 +159,24 @@ bool isFileLike(mode_t mode) { return S_ISREG(mode) || S_ISCHR(mode) || S_ISBLK(
 
 class PosixCalls final : public SystemCalls {
  public:
-  FoundName fixedName(std::string_view prefix, std::string_view fixedName) override {
+  Result<std::string> fixedName(std::string_view prefix, std::string_view fixedName) override {
     std::string name(prefix);
     name.append(fixedName);
     struct stat status {};
-    if (::lstat(name.c_str(), &status) == 0 || errno != ENOENT) return {name};
+    if (::lstat(name.c_str(), &status) == 0 || errno != ENOENT) return name;
     const std::size_t slash = name.rfind('/');
     const std::string directory = slash == std::string::npos ? "." : name.substr(0, slash + 1);
     const std::string_view base = std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
-    if (base.size() < fixedName.size()) return {name};  // the fixed name holds a separator itself
+    if (base.size() < fixedName.size()) return name;  // the fixed name holds a separator itself
     // The part of the entry that comes from the prefix is matched exactly.
     const std::string_view exact = base.substr(0, base.size() - fixedName.size());
     DIR* entries = ::opendir(directory.c_str());
     // A directory that cannot be listed cannot tell that no variant is there: the open fails with
     // the listing's error, rather than creating a file that would hide the real one.
-    if (entries == nullptr) return {name, errno == ENOENT ? ErrorClass::none : errorClassOf(errno)};
+    if (entries == nullptr) {
+      if (errno == ENOENT) return name;  // no directory: the open says so
+      return lastError();
+    }
     std::optional<std::string> found;
     bool foundIsFile = false;
     int listingError = 0;
@@ -196,60 +202,61 @@ class PosixCalls final : public SystemCalls {
       }
     }
     ::closedir(entries);
-    if (listingError != 0) return {name, errorClassOf(listingError)};
-    if (!found) return {name};
-    return {name.substr(0, slash == std::string::npos ? 0 : slash + 1) + *found};
+    if (listingError != 0) return errorClassOf(listingError);
+    if (!found) return name;
+    return name.substr(0, slash == std::string::npos ? 0 : slash + 1) + *found;
   }
 
-  CallResult open(const std::string& name, OpenMode mode) override {
+  Result<FileHandle> open(const std::string& name, OpenMode mode) override {
     const int descriptor = openName(name, openFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) {
       const int error = errno;
       // A FIFO that nobody reads refuses a non-blocking open for writing.
       struct stat status {};
       if (error == ENXIO && ::stat(name.c_str(), &status) == 0 && !isFileLike(status.st_mode)) {
-        return {0, ErrorClass::accessRefused};
+        return ErrorClass::accessRefused;
       }
-      return {0, errorClassOf(error)};
+      return errorClassOf(error);
     }
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || !isFileLike(status.st_mode)) {
       ::close(descriptor);
-      return {0, ErrorClass::accessRefused};
+      return ErrorClass::accessRefused;
     }
     if (mode == OpenMode::writeHeld && !holdAgainstWriters(descriptor)) {
       ::close(descriptor);
-      return {0, ErrorClass::sharingConflict};
+      return ErrorClass::sharingConflict;
     }
     // Opened without waiting; used with waiting, as a device expects (a regular file never waits).
     if (!S_ISREG(status.st_mode)) ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    return {descriptor, ErrorClass::none};
+    return FileHandle{descriptor};
   }
 
-  CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override {
+  Result<std::size_t> readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override {
     std::size_t filled = 0;
     while (filled < buffer.size()) {
       const ssize_t got = ::pread(descriptorOf(file), buffer.data() + filled, buffer.size() - filled,
                                   static_cast<off_t>(offset + filled));
       if (got < 0 && errno == EINTR) continue;
-      if (got < 0) return fromReturn(got);
+      if (got < 0) return lastError();
       if (got == 0) break;
       filled += static_cast<std::size_t>(got);
     }
-    return {static_cast<std::int64_t>(filled), ErrorClass::none};
+    return filled;
   }
 
-  CallResult write(FileHandle file, std::span<const std::byte> bytes) override {
+  Result<std::size_t> write(FileHandle file, std::span<const std::byte> bytes) override {
     ssize_t put;
     do {
       put = ::write(descriptorOf(file), bytes.data(), bytes.size());
     } while (put < 0 && errno == EINTR);
-    return fromReturn(put);
+    if (put < 0) return lastError();
+    return static_cast<std::size_t>(put);
   }
 
-  CallResult truncate(FileHandle file) override {
+  Result<void> truncate(FileHandle file) override {
     struct stat status {};
-    if (::fstat(descriptorOf(file), &status) != 0) return fromReturn(-1);
+    if (::fstat(descriptorOf(file), &status) != 0) return lastError();
     if (!S_ISREG(status.st_mode)) return {};
     int cut;
     do {
@@ -258,20 +265,20 @@ class PosixCalls final : public SystemCalls {
     return fromReturn(cut);
   }
 
-  CallResult size(FileHandle file) override {
+  Result<std::uint64_t> size(FileHandle file) override {
     struct stat status {};
-    if (::fstat(descriptorOf(file), &status) != 0) return fromReturn(-1);
-    return {static_cast<std::int64_t>(status.st_size), ErrorClass::none};
+    if (::fstat(descriptorOf(file), &status) != 0) return lastError();
+    return static_cast<std::uint64_t>(status.st_size);
   }
 
-  CallResult close(FileHandle file) override {
+  Result<void> close(FileHandle file) override {
     // After close() the descriptor is gone whatever it answers, so it is never retried; on Linux an
     // interrupted close has closed it all the same, and is no failure.
     if (::close(descriptorOf(file)) == 0 || errno == EINTR) return {};
-    return {0, errorClassOf(errno)};
+    return lastError();
   }
 
-  CallResult remove(const std::string& name) override {
+  Result<void> remove(const std::string& name) override {
     int removed;
     do {
       removed = ::unlink(name.c_str());
@@ -279,8 +286,8 @@ class PosixCalls final : public SystemCalls {
     return fromReturn(removed);
   }
 
-  CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                        const std::function<void()>& onWake) override {
+  Result<void> runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::function<void()>& onWake) override {
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 2);
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -300,8 +307,8 @@ class PosixCalls final : public SystemCalls {
     const int error = ::posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
     ::posix_spawnattr_destroy(&attributes);
     // For a program to start, EAGAIN means no room for another process, not a lock.
-    if (error == EAGAIN) return {0, ErrorClass::outOfMemory};
-    if (error != 0) return {0, errorClassOf(error)};
+    if (error == EAGAIN) return ErrorClass::outOfMemory;
+    if (error != 0) return errorClassOf(error);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) onWake();
     return {};

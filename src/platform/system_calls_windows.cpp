@@ -9,8 +9,8 @@ namespace {
 
 HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
-CallResult failure(DWORD error) { return {0, errorClassOf(static_cast<int>(error))}; }
-CallResult lastError() { return failure(::GetLastError()); }
+ErrorClass failure(DWORD error) { return errorClassOf(static_cast<int>(error)); }
+ErrorClass lastError() { return failure(::GetLastError()); }
 
 // CreateFile answers a drive letter that does not exist as a missing path or, for a file in its root
 // (Q:\FLSEARCH.CTL, under Wine at least), a missing file; the drive's root tells.
@@ -27,11 +27,11 @@ HANDLE createFile(const std::string& name, DWORD access, DWORD sharing, DWORD di
 class WindowsCalls final : public SystemCalls {
  public:
   // The file system itself takes names without their case.
-  FoundName fixedName(std::string_view prefix, std::string_view fixedName) override {
-    return {std::string(prefix) + std::string(fixedName)};
+  Result<std::string> fixedName(std::string_view prefix, std::string_view fixedName) override {
+    return std::string(prefix) + std::string(fixedName);
   }
 
-  CallResult open(const std::string& name, OpenMode mode) override {
+  Result<FileHandle> open(const std::string& name, OpenMode mode) override {
     DWORD access = GENERIC_READ | GENERIC_WRITE;
     DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
     DWORD disposition = OPEN_EXISTING;
@@ -53,14 +53,14 @@ class WindowsCalls final : public SystemCalls {
     if (file == INVALID_HANDLE_VALUE) {
       const DWORD error = ::GetLastError();  // before the drive's root is asked, which sets it anew
       if ((error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND) && onMissingDrive(name)) {
-        return {0, ErrorClass::noDevice};
+        return ErrorClass::noDevice;
       }
       return failure(error);
     }
-    return {reinterpret_cast<std::intptr_t>(file), ErrorClass::none};
+    return reinterpret_cast<FileHandle>(file);
   }
 
-  CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override {
+  Result<std::size_t> readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override {
     std::size_t filled = 0;
     while (filled < buffer.size()) {
       OVERLAPPED at{};
@@ -75,18 +75,18 @@ class WindowsCalls final : public SystemCalls {
       if (got == 0) break;
       filled += got;
     }
-    return {static_cast<std::int64_t>(filled), ErrorClass::none};
+    return filled;
   }
 
-  CallResult write(FileHandle file, std::span<const std::byte> bytes) override {
+  Result<std::size_t> write(FileHandle file, std::span<const std::byte> bytes) override {
     DWORD put = 0;
     if (!::WriteFile(handleOf(file), bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr)) {
       return lastError();
     }
-    return {static_cast<std::int64_t>(put), ErrorClass::none};
+    return std::size_t{put};
   }
 
-  CallResult truncate(FileHandle file) override {
+  Result<void> truncate(FileHandle file) override {
     if (::GetFileType(handleOf(file)) != FILE_TYPE_DISK) return {};  // a device has no length
     if (::SetFilePointer(handleOf(file), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
         !::SetEndOfFile(handleOf(file))) {
@@ -95,26 +95,26 @@ class WindowsCalls final : public SystemCalls {
     return {};
   }
 
-  CallResult size(FileHandle file) override {
+  Result<std::uint64_t> size(FileHandle file) override {
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(handleOf(file), &size)) return lastError();
-    return {static_cast<std::int64_t>(size.QuadPart), ErrorClass::none};
+    return static_cast<std::uint64_t>(size.QuadPart);
   }
 
-  CallResult close(FileHandle file) override {
+  Result<void> close(FileHandle file) override {
     if (!::CloseHandle(handleOf(file))) return lastError();
     return {};
   }
 
-  CallResult remove(const std::string& name) override {
+  Result<void> remove(const std::string& name) override {
     if (!::DeleteFileA(name.c_str())) return lastError();
     return {};
   }
 
   // A Windows console program is never stopped and continued, and its window's size is read at each
   // frame, so the wait has nothing to wake for.
-  CallResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                        const std::function<void()>&) override {
+  Result<void> runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::function<void()>&) override {
     // The interpreter reads its command tail itself, so the arguments are joined as they stand.
     std::string commandLine = "\"" + program + "\"";
     for (const std::string& argument : arguments) commandLine += " " + argument;

@@ -23,39 +23,41 @@ class MemoryCalls final : public SystemCalls {
   std::map<std::string, std::string> files;
   std::map<FileHandle, std::string> handles;  // the open files: handle to name
 
-  FoundName fixedName(std::string_view prefix, std::string_view name) override {
-    return {std::string(prefix) + std::string(name)};
+  Result<std::string> fixedName(std::string_view prefix, std::string_view name) override {
+    return std::string(prefix) + std::string(name);
   }
-  CallResult open(const std::string& name, OpenMode mode) override {
+  Result<FileHandle> open(const std::string& name, OpenMode mode) override {
     if (mode == OpenMode::create || mode == OpenMode::writeHeld) files.try_emplace(name);
-    if (files.count(name) == 0) return {0, ErrorClass::missingFile};
+    if (files.count(name) == 0) return ErrorClass::missingFile;
     handles[next_] = name;
-    return {next_++, ErrorClass::none};
+    return next_++;
   }
-  CallResult readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override {
+  Result<std::size_t> readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override {
     const std::string& bytes = files.at(handles.at(file));
-    if (offset >= bytes.size()) return {0, ErrorClass::none};
+    if (offset >= bytes.size()) return std::size_t{0};
     const std::size_t count = std::min<std::size_t>(buffer.size(), bytes.size() - offset);
     std::memcpy(buffer.data(), bytes.data() + offset, count);
-    return {static_cast<std::int64_t>(count), ErrorClass::none};
+    return count;
   }
-  CallResult write(FileHandle file, std::span<const std::byte> bytes) override {
+  Result<std::size_t> write(FileHandle file, std::span<const std::byte> bytes) override {
     files.at(handles.at(file)).append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return {static_cast<std::int64_t>(bytes.size()), ErrorClass::none};
+    return bytes.size();
   }
-  CallResult truncate(FileHandle file) override {
+  Result<void> truncate(FileHandle file) override {
     files.at(handles.at(file)).clear();
     return {};
   }
-  CallResult size(FileHandle file) override {
-    return {static_cast<std::int64_t>(files.at(handles.at(file)).size()), ErrorClass::none};
+  Result<std::uint64_t> size(FileHandle file) override { return std::uint64_t{files.at(handles.at(file)).size()}; }
+  Result<void> close(FileHandle file) override {
+    if (handles.erase(file) == 1) return {};
+    return ErrorClass::other;
   }
-  CallResult close(FileHandle file) override { return handles.erase(file) == 1 ? CallResult{} : CallResult{0, ErrorClass::other}; }
-  CallResult remove(const std::string& name) override {
-    return files.erase(name) == 1 ? CallResult{} : CallResult{0, ErrorClass::missingFile};
+  Result<void> remove(const std::string& name) override {
+    if (files.erase(name) == 1) return {};
+    return ErrorClass::missingFile;
   }
-  CallResult runProgram(const std::string&, const std::vector<std::string>&, const std::function<void()>&) override {
-    return {0, ErrorClass::missingFile};
+  Result<void> runProgram(const std::string&, const std::vector<std::string>&, const std::function<void()>&) override {
+    return ErrorClass::missingFile;
   }
   std::string environmentValue(std::string_view name) override { return name == "RA" ? "B:" : ""; }
 
