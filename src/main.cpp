@@ -12,11 +12,16 @@
 #include "console/terminal_console.h"
 #include "conversion/command_line.h"
 #include "conversion/conversion_run.h"
+#include "conversion/paint_before_blocking.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/signals.h"
+#include "platform/line_end.h"
 #include "platform/standard_streams.h"
 #include "platform/system_calls.h"
 #include "platform/terminal_device.h"
+#include "platform/terminal_probes.h"
+#include "platform/text_buffer.h"
 
 // An exception that nothing catches ends the program at once. The program itself throws none; the
 // library's own handler would first print the type of one thrown by the library's code, which links a
@@ -66,12 +71,17 @@ int main(int argc, char** argv) {
   const std::unique_ptr<Display> display = openDisplay(device, kind.style);
   std::unique_ptr<TextConsole> console;
   if (display) {
-    console = std::make_unique<TerminalConsole>(*display, outputIsTerminal ? nullptr : &standardOutput(), textBuffer());
+    console = std::make_unique<TerminalConsole>(*display, platformClock(), outputIsTerminal ? nullptr : &standardOutput(),
+                                                textBuffer());
   } else {
     // Plain text; on a terminal (TERM=dumb) with glyphs for the bytes that would act on it.
-    using Bytes = StreamConsole::Bytes;
-    const Bytes bytes = !outputIsTerminal ? Bytes::asTheyAre : kind.style.utf8 ? Bytes::utf8Glyphs : Bytes::asciiGlyphs;
-    console = std::make_unique<StreamConsole>(standardOutput(), textBuffer(), bytes);
+    if (outputIsTerminal) {
+      console = std::make_unique<GlyphStreamConsole>(standardOutput(), textBuffer(), kind.style.utf8);
+    } else {
+      console = std::make_unique<StreamConsole>(standardOutput(), textBuffer());
+    }
   }
-  return ConversionRun(*console, calls, platformKeyboard()).run();
+  // Every call of the run's paints the picture first: beside the console it paints.
+  PaintBeforeBlocking painted(calls, *console);
+  return ConversionRun(*console, painted, platformKeyboard()).run();
 }

@@ -29,7 +29,7 @@ class RecordingScreen final : public CellScreen {
 
   void resize(CellWindow window) {
     window_ = window;
-    shown_.assign(static_cast<std::size_t>(window.rows * window.columns), kUnknownCell);
+    shown_.assign(static_cast<std::size_t>(window.rows * window.columns), ScreenShadow::kUnknown);
   }
 
   CellWindow window() override { return window_; }
@@ -108,7 +108,7 @@ TEST(CellDisplay, FirstFrameBlanksTheWindowThenWritesTheChangedRectangle) {
   CellDisplay display(screen);
   ScreenModel model;
   paintBanner(model);
-  display.show(model);
+  display.show(model, model.takeBells());
   // The clear: every row blank in light grey on black.
   ASSERT_EQ(screen.writes.size(), 26u);
   for (int row = 1; row <= 25; ++row) {
@@ -126,7 +126,7 @@ TEST(CellDisplay, StatusBlockUpdateWritesOnlyItsCells) {
   CellDisplay display(screen);
   ScreenModel model;
   paintBanner(model);
-  display.show(model);
+  display.show(model, model.takeBells());
   screen.writes.clear();
 
   model.moveTo(10, 24);
@@ -135,13 +135,33 @@ TEST(CellDisplay, StatusBlockUpdateWritesOnlyItsCells) {
   model.moveTo(11, 24);
   model.write("C:\\GAMES");
   model.moveTo(12, 1);
-  display.show(model);
+  display.show(model, model.takeBells());
   ASSERT_EQ(screen.writes.size(), 1u);
   EXPECT_EQ(screen.writes[0].area, (CellArea{10, 24, 11, 31}));
   expectShows(screen, model, 25);
 
-  display.show(model);  // nothing changed: nothing written, the cursor stays
+  display.show(model, model.takeBells());  // nothing changed: nothing written, the cursor stays
   EXPECT_EQ(screen.writes.size(), 1u);
+}
+
+// A cell that keeps its character and takes another colour is a change like any other.
+TEST(CellDisplay, ACellWhoseColourAloneChangesIsWritten) {
+  RecordingScreen screen;
+  CellDisplay display(screen);
+  ScreenModel model;
+  paintBanner(model);
+  model.moveTo(10, 70);
+  model.setColour(12, 0);
+  model.write("5");
+  display.show(model, model.takeBells());
+  screen.writes.clear();
+  model.moveTo(10, 70);
+  model.setColour(14, 0);
+  model.write("5");
+  display.show(model, model.takeBells());
+  ASSERT_EQ(screen.writes.size(), 1u);
+  EXPECT_EQ(screen.writes[0].area, (CellArea{10, 70, 10, 70}));
+  EXPECT_EQ(screen.at(10, 70), (Cell{'5', 0x0E}));
 }
 
 TEST(CellDisplay, ClearBlanksAWindowLargerThanThePictureWhichStandsAtItsTopLeft) {
@@ -149,7 +169,7 @@ TEST(CellDisplay, ClearBlanksAWindowLargerThanThePictureWhichStandsAtItsTopLeft)
   CellDisplay display(screen);
   ScreenModel model;
   paintBanner(model);
-  display.show(model);
+  display.show(model, model.takeBells());
   for (int row = 1; row <= 30; ++row) {
     for (int column = 1; column <= 100; ++column) {
       const Cell expected = row <= 25 && column <= 80 ? model.at(row, column) : Cell{' ', 0x07};
@@ -159,7 +179,7 @@ TEST(CellDisplay, ClearBlanksAWindowLargerThanThePictureWhichStandsAtItsTopLeft)
   // A clear later in the run (a form feed in a name) blanks the window again, in the clear's colours.
   model.setColour(13, 0);
   model.write("\x0c");
-  display.show(model);
+  display.show(model, model.takeBells());
   EXPECT_EQ(screen.at(30, 100), (Cell{' ', 0x0D}));
   EXPECT_EQ(screen.at(1, 1), (Cell{' ', 0x0D}));
 }
@@ -172,16 +192,17 @@ TEST(CellDisplay, ShortWindowShowsTheRowsUpToTheCursor) {
   model.moveTo(10, 1);
   model.write("Area # 1");
   model.moveTo(13, 1);
-  display.show(model);
+  display.show(model, model.takeBells());
   expectShows(screen, model, 10, 3);  // model rows 4 to 13
   EXPECT_EQ(screen.cursor, std::make_pair(10, 1));
 
-  // The cursor moves up into the window's view again: the window shows rows 1 to 10 anew.
+  // The cursor moves up into the window's view again: the window shows rows 1 to 10, and only the
+  // cells that differ from what it showed are written (the shadow is kept by the window's own cells).
   model.moveTo(9, 1);
   screen.takeCellsWritten();
-  display.show(model);
+  display.show(model, model.takeBells());
   expectShows(screen, model, 10);
-  EXPECT_EQ(screen.takeCellsWritten(), 800u);
+  EXPECT_LT(screen.takeCellsWritten(), 800u);
 }
 
 TEST(CellDisplay, ResizedOrMovedWindowIsPaintedWhole) {
@@ -189,16 +210,16 @@ TEST(CellDisplay, ResizedOrMovedWindowIsPaintedWhole) {
   CellDisplay display(screen);
   ScreenModel model;
   paintBanner(model);
-  display.show(model);
+  display.show(model, model.takeBells());
   screen.takeCellsWritten();
 
   screen.resize({25, 80, 40, 0});  // scrolled down its buffer: other cells stand there
-  display.show(model);
+  display.show(model, model.takeBells());
   EXPECT_EQ(screen.takeCellsWritten(), 2000u);
   expectShows(screen, model, 25);
 
   screen.resize({25, 60, 40, 0});  // narrower: the picture is cut at the window's edge
-  display.show(model);
+  display.show(model, model.takeBells());
   EXPECT_EQ(screen.takeCellsWritten(), 25u * 60u);
 }
 
@@ -207,8 +228,8 @@ TEST(CellDisplay, SoundsTheBellsOnce) {
   CellDisplay display(screen);
   ScreenModel model;
   model.write("\a\a");
-  display.show(model);
-  display.show(model);
+  display.show(model, model.takeBells());
+  display.show(model, model.takeBells());
   EXPECT_EQ(screen.bells, 1);
 }
 

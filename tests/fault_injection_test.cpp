@@ -33,7 +33,7 @@ class StringSink : public ByteSink {
 class NoKeyboard : public Keyboard {
  public:
   bool canAwaitKey() override { return false; }
-  void awaitKey(const std::function<void()>&) override { ADD_FAILURE() << "waited for a key without a terminal"; }
+  void awaitKey(FunctionRef<void()>) override { ADD_FAILURE() << "waited for a key without a terminal"; }
 };
 
 std::size_t openDescriptors() {

@@ -28,7 +28,7 @@ void expectTerminalShowsModel(const VtScreen& terminal, const ScreenModel& model
 // The bytes of one frame.
 std::string frame(ScreenModel& model, Renderer& renderer) {
   std::string out;
-  renderer.render(model, out);
+  renderer.render(model, model.takeBells(), out);
   return out;
 }
 
@@ -37,7 +37,7 @@ TEST(Renderer, FirstClearIsOneEraseInTheClearColours) {
   Renderer renderer;
   std::string out;
   model.clear();
-  renderer.render(model, out);
+  renderer.render(model, model.takeBells(), out);
   EXPECT_EQ(out, "\x1b[0;37;40m\x1b[2J\x1b[H");
 }
 
@@ -54,6 +54,38 @@ TEST(Renderer, SendsOnlyTheCellsThatChanged) {
   model.write("Gamma");  // two cells differ
   EXPECT_EQ(frame(model, renderer), "\x1b[10;27Hma");  // and the cursor is where the model has it
   EXPECT_EQ(frame(model, renderer), "");
+}
+
+// The status block rewritten with a security level of another colour but the same digits: the
+// renderer sends the colour and the glyph again, and the terminal shows them.
+TEST(Renderer, ACellWhoseColourAloneChangesIsSent) {
+  ScreenModel model;
+  Renderer renderer;
+  model.clear();
+  model.moveTo(10, 70);
+  model.setColour(12, 0);
+  model.write("5");
+  frame(model, renderer);
+  model.moveTo(10, 70);
+  model.setColour(14, 0);
+  model.write("5");
+  EXPECT_EQ(frame(model, renderer), "\x1b[10;70H\x1b[93m5");
+}
+
+// The cursor is put on the terminal's last row as on any other, where the report's last line leaves it.
+TEST(Renderer, CursorGoesToTheLastRowToo) {
+  ScreenModel model;
+  Renderer renderer;
+  model.clear();
+  frame(model, renderer);
+  model.moveTo(25, 1);
+  EXPECT_EQ(frame(model, renderer), "\x1b[25;1H");
+  // A terminal of 10 rows shows rows 4 to 13 with the cursor on 13: its own last row.
+  Renderer shortTerminal;
+  shortTerminal.setTerminalSize(10, 80);
+  model.moveTo(13, 5);
+  const std::string out = frame(model, shortTerminal);
+  EXPECT_EQ(out.substr(out.size() - 7), "\x1b[10;5H");
 }
 
 struct ColourCase {
@@ -99,7 +131,7 @@ TEST(Renderer, TerminalShowsEveryByteAsItsGlyphAndNothingElse) {
   }
   model.moveTo(20, 1);
   for (int byte = 0; byte < 256; ++byte) model.write(std::string(1, static_cast<char>(byte)));
-  renderer.render(model, out);
+  renderer.render(model, model.takeBells(), out);
   for (const char byte : out) {
     const auto value = static_cast<unsigned char>(byte);
     EXPECT_TRUE(value >= 0x20 || value == 0x1B || value == 0x07) << "byte " << int(value);
@@ -129,7 +161,7 @@ TEST(Renderer, KeepsTheTerminalEqualToTheModelOverManyFrames) {
     model.write(std::string(1, static_cast<char>(0x80 + area)));
     if (area % 7 == 0) model.write("\x1b]0;title\x07\n\n\n");  // an escape in the data stays in the model
     if (area % 3 == 0) {
-      renderer.render(model, out);
+      renderer.render(model, model.takeBells(), out);
       terminal.apply(out);
       out.clear();
       expectTerminalShowsModel(terminal, model);
@@ -137,7 +169,7 @@ TEST(Renderer, KeepsTheTerminalEqualToTheModelOverManyFrames) {
   }
   model.moveTo(24, 80);
   model.write("end of the last row, wrapping");
-  renderer.render(model, out);
+  renderer.render(model, model.takeBells(), out);
   terminal.apply(out);
   expectTerminalShowsModel(terminal, model);
 }
@@ -154,7 +186,7 @@ TEST(Renderer, SmallerTerminalShowsTheTopLeft) {
     model.write(std::string(80, static_cast<char>('a' + row)));
   }
   model.moveTo(5, 1);  // the cursor within the terminal's rows
-  renderer.render(model, out);
+  renderer.render(model, model.takeBells(), out);
   terminal.apply(out);
   EXPECT_EQ(terminal.problems(), "");
   for (int row = 1; row <= 10; ++row) {
@@ -176,7 +208,7 @@ TEST(Renderer, ShortTerminalShowsTheRowsUpToTheCursor) {
     model.write("row " + std::to_string(row));
   }
   const auto shows = [&](int top) {
-    renderer.render(model, out);
+    renderer.render(model, model.takeBells(), out);
     terminal.apply(out);
     out.clear();
     EXPECT_EQ(terminal.problems(), "");
@@ -199,12 +231,12 @@ TEST(Renderer, ForgetRepaintsEverything) {
   std::string out;
   model.clear();
   model.write("kept");
-  renderer.render(model, out);
+  renderer.render(model, model.takeBells(), out);
   renderer.forget();
   VtScreen fresh;
   fresh.apply("\x1b[44m\x1b[2J");  // the terminal shows something else entirely
   out.clear();
-  renderer.render(model, out);
+  renderer.render(model, model.takeBells(), out);
   fresh.apply(out);
   expectTerminalShowsModel(fresh, model);
 }
@@ -214,7 +246,7 @@ TEST(Renderer, BellGoesOutOnce) {
   Renderer renderer;
   std::string out;
   model.write("\a\a\a");
-  renderer.render(model, out);
+  renderer.render(model, model.takeBells(), out);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 1);
 }
 

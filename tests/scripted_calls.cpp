@@ -65,10 +65,10 @@ Result<void> ScriptedCalls::remove(const std::string& name) {
   return platformCalls().remove(name);
 }
 
-Result<void> ScriptedCalls::runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                                       const std::function<void()>& onWake) {
+Result<void> ScriptedCalls::runProgram(const std::string& program, std::span<const std::string_view> arguments,
+                                       FunctionRef<void()> onWake) {
   std::string call = "run " + program;
-  for (const std::string& argument : arguments) call += " [" + argument + "]";
+  for (const std::string_view argument : arguments) ((call += " [") += argument) += "]";
   if (const ErrorClass error = fault(call); error != ErrorClass::none) return error;
   return platformCalls().runProgram(program, arguments, onWake);
 }

@@ -31,8 +31,8 @@ class ScriptedCalls : public SystemCalls {
   Result<std::uint64_t> size(FileHandle file) override;
   Result<void> close(FileHandle file) override;
   Result<void> remove(const std::string& name) override;
-  Result<void> runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::function<void()>& onWake) override;
+  Result<void> runProgram(const std::string& program, std::span<const std::string_view> arguments,
+                          FunctionRef<void()> onWake) override;
   std::string environmentValue(std::string_view name) override;
 
  private:

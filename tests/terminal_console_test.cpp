@@ -1,8 +1,6 @@
 #include "console/terminal_console.h"
 
 #include <array>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,11 +11,11 @@ namespace {
 // A display that keeps a copy of each frame it is asked to show.
 class FrameDisplay final : public Display {
  public:
-  bool show(ScreenModel& model) override {
+  bool show(const ScreenModel& model, unsigned) override {
     frames.push_back(model);
     return true;
   }
-  bool stale() const override { return lostPicture; }
+  bool pictureLost() const override { return lostPicture; }
 
   std::vector<ScreenModel> frames;
   bool lostPicture = false;
@@ -29,13 +27,21 @@ std::string rowText(const ScreenModel& model, int row, int from, int to) {
   return text;
 }
 
+// Time that passes only when a test says so.
+class FakeClock final : public FrameClock {
+ public:
+  std::uint64_t milliseconds() override { return now; }
+  std::uint64_t now = 1000;
+};
+
 class TerminalConsoleFrames : public ::testing::Test {
  protected:
-  void waitAFrame() { std::this_thread::sleep_for(std::chrono::milliseconds(45)); }
+  void waitAFrame() { clock_.now += TerminalConsole::kFrameInterval + 5; }
 
   FrameDisplay display_;
+  FakeClock clock_;
   std::array<char, 64> text_{};
-  TerminalConsole console_{display_, nullptr, text_};
+  TerminalConsole console_{display_, clock_, nullptr, text_};
 };
 
 TEST_F(TerminalConsoleFrames, TheFirstFrameIsPaintedAtOnce) {
@@ -62,6 +68,18 @@ TEST_F(TerminalConsoleFrames, NoFrameIsPaintedInsideAStatusBlock) {
   }
   ASSERT_EQ(display_.frames.size(), 2u);
   EXPECT_EQ(rowText(display_.frames[1], 10, 1, 9), "Area # 49");
+}
+
+// A run of many areas calls frameDone after each: the screen gets a frame every 40 ms at most.
+TEST_F(TerminalConsoleFrames, FramesAreAtMost25ASecond) {
+  for (int area = 1; area <= 100; ++area) {
+    console_.moveTo(10, 1);
+    console_.writeLine("Area # " + std::to_string(area));
+    console_.frameDone();
+    clock_.now += 4;  // 100 areas in 400 ms
+  }
+  EXPECT_EQ(display_.frames.size(), 10u);
+  EXPECT_EQ(rowText(display_.frames.back(), 10, 1, 9), "Area # 91");
 }
 
 TEST_F(TerminalConsoleFrames, BeforeAStepThatMayBlockThePendingPictureIsPainted) {

@@ -1,9 +1,9 @@
 #include "console/renderer.h"
 
 #include <algorithm>
+#include <array>
 
 #include "console/code_page_437.h"
-#include "console/display.h"
 
 namespace kestrel {
 namespace {
@@ -17,36 +17,22 @@ void appendNumber(std::string& out, int value) { out += std::to_string(value); }
 
 }  // namespace
 
-void Renderer::setTerminalSize(int rows, int columns) {
-  rows_ = std::clamp(rows, 0, ScreenModel::kRows);
-  columns_ = std::clamp(columns, 0, ScreenModel::kColumns);
-}
-
 void Renderer::forget() {
-  shown_.fill(kUnknownCell);
+  shadow_.forget();
   cursorRow_ = cursorColumn_ = 0;
   attribute_ = -1;
 }
 
-void Renderer::scrollInView(const ScreenModel& model) {
-  const int top = rowsAboveView(model, rows_);
-  if (top == top_) return;
-  top_ = top;
-  shown_.fill(kUnknownCell);  // every row of the terminal now shows another row of the model
-}
-
-void Renderer::render(ScreenModel& model, std::string& out) {
-  scrollInView(model);
-  if (model.clears() != clearsSeen_) {
-    clearsSeen_ = model.clears();
-    setAttribute(model.clearAttribute(), out);
+void Renderer::render(const ScreenModel& model, unsigned bells, std::string& out) {
+  if (shadow_.begin(model)) {
+    setAttribute(shadow_.clearAttribute(), out);
     out += "\x1b[2J";
-    shown_.fill(Cell{' ', model.clearAttribute()});
   }
-  for (int row = 1; row <= rows_; ++row) {
-    for (int column = 1; column <= columns_; ++column) {
-      const Cell& cell = model.at(row + top_, column);
-      Cell& shown = shown_[static_cast<std::size_t>((row - 1) * ScreenModel::kColumns + column - 1)];
+  const int columns = shadow_.columns();
+  shadow_.paintRowsThatMayDiffer(model, [&](int row) {
+    for (int column = 1; column <= columns; ++column) {
+      const Cell& cell = model.at(row + shadow_.first(), column);
+      Cell& shown = shadow_.shown(row, column);
       if (cell == shown) continue;
       moveCursor(row, column, out);
       setAttribute(cell.attribute, out);
@@ -57,13 +43,12 @@ void Renderer::render(ScreenModel& model, std::string& out) {
       }
       shown = cell;
       // In the terminal's last column the cursor waits to wrap; where it then stands is not certain.
-      cursorColumn_ = column < columns_ ? column + 1 : 0;
+      cursorColumn_ = column < columns ? column + 1 : 0;
     }
-  }
-  if (model.takeBells() > 0) out += '\a';
-  if (model.cursorRow() - top_ <= rows_ && model.cursorColumn() <= columns_) {
-    moveCursor(model.cursorRow() - top_, model.cursorColumn(), out);
-  }
+  });
+  if (bells > 0) out += '\a';
+  const int cursorRow = model.cursorRow() - shadow_.first();
+  if (cursorRow <= shadow_.rows() && model.cursorColumn() <= columns) moveCursor(cursorRow, model.cursorColumn(), out);
 }
 
 void Renderer::moveCursor(int row, int column, std::string& out) {

@@ -18,26 +18,18 @@ void StreamConsole::append(std::string_view text) {
   used_ += text.size();
 }
 
-void StreamConsole::appendGlyphs(std::string_view text) {
+void GlyphStreamConsole::write(std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x20 && byte < 0x7F) {
       append(std::string_view(&c, 1));
-    } else if (bytes_ == Bytes::asciiGlyphs) {
+    } else if (!utf8_) {
       const char standIn = asciiStandIn(byte);
       append(std::string_view(&standIn, 1));
     } else {
       char glyph[3];
       append(std::string_view(glyph, utf8Glyph(byte, glyph)));
     }
-  }
-}
-
-void StreamConsole::write(std::string_view text) {
-  if (bytes_ == Bytes::asTheyAre) {
-    append(text);
-  } else {
-    appendGlyphs(text);
   }
 }
 

@@ -1,10 +1,13 @@
 // The console when standard output is not a screen: the text of every write goes out as plain bytes,
-// each line ended with carriage return and line feed, without colours or positions. On a terminal
-// that takes no escape sequences (TERM=dumb) the same text goes out with every byte outside
-// printable ASCII shown as its code page 437 glyph, so that no byte of FILES.RA acts on the terminal. The text is
+// each line ended with carriage return and line feed, without colours or positions. The text is
 // collected in a buffer the owner gives and goes out in one write at each flush (the run flushes
 // before the interpreter starts, before it waits for a key, and at its end) or when the buffer is
 // full, not a write a line.
+//
+// On a terminal that takes no escape sequences (TERM=dumb) the glyph console sends the same text with
+// every byte outside printable ASCII shown as its code page 437 glyph, so that no byte of FILES.RA acts
+// on the terminal. It is a class of its own, so that a system that never makes one (DOS, whose screen
+// is always video memory) carries none of its code.
 #pragma once
 
 #include <cstddef>
@@ -18,11 +21,7 @@ namespace kestrel {
 
 class StreamConsole : public TextConsole {
  public:
-  // How the bytes of the text go out.
-  enum class Bytes { asTheyAre, utf8Glyphs, asciiGlyphs };
-
-  StreamConsole(ByteSink& output, std::span<char> buffer, Bytes bytes = Bytes::asTheyAre)
-      : output_(output), buffer_(buffer), bytes_(bytes) {}
+  StreamConsole(ByteSink& output, std::span<char> buffer) : output_(output), buffer_(buffer) {}
   StreamConsole(const StreamConsole&) = delete;
   StreamConsole& operator=(const StreamConsole&) = delete;
   ~StreamConsole() override { flush(); }
@@ -33,19 +32,29 @@ class StreamConsole : public TextConsole {
   void eraseToEndOfLine() override {}
   void frameDone() override {}
   void paintPending() override {}
-  void write(std::string_view text) override;
+  void write(std::string_view text) override { append(text); }
   void writeLine(std::string_view text) override;
   void flush() override;
 
- private:
+ protected:
   void append(std::string_view text);
-  // `text` with the bytes outside printable ASCII as their glyphs.
-  void appendGlyphs(std::string_view text);
 
+ private:
   ByteSink& output_;
   std::span<char> buffer_;  // the text not yet sent: its first used_ bytes
-  Bytes bytes_;
   std::size_t used_ = 0;
+};
+
+class GlyphStreamConsole final : public StreamConsole {
+ public:
+  // The glyphs as UTF-8, or as ASCII stand-ins for a terminal that cannot show UTF-8.
+  GlyphStreamConsole(ByteSink& output, std::span<char> buffer, bool utf8)
+      : StreamConsole(output, buffer), utf8_(utf8) {}
+
+  void write(std::string_view text) override;
+
+ private:
+  bool utf8_;
 };
 
 }  // namespace kestrel

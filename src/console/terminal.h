@@ -20,10 +20,10 @@ class Terminal {
   virtual int rows() const = 0;
   virtual int columns() const = 0;
   // True once after the terminal lost its picture or changed its size (the program was stopped and
-  // continued, the window was resized): the console then paints the whole picture at the new size.
-  virtual bool takeRepaint() = 0;
-  // Whether takeRepaint would answer true, without taking it.
-  virtual bool repaintWanted() const = 0;
+  // continued, the window was resized): the display then paints the whole picture at the new size.
+  virtual bool takePictureLost() = 0;
+  // Whether takePictureLost would answer true, without taking it.
+  virtual bool pictureLost() const = 0;
 };
 
 }  // namespace kestrel

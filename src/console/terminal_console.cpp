@@ -2,8 +2,9 @@
 
 namespace kestrel {
 
-TerminalConsole::TerminalConsole(Display& display, ByteSink* redirectedText, std::span<char> textBuffer)
-    : display_(display) {
+TerminalConsole::TerminalConsole(Display& display, FrameClock& clock, ByteSink* redirectedText,
+                                 std::span<char> textBuffer)
+    : display_(display), clock_(clock) {
   if (redirectedText != nullptr) text_.emplace(*redirectedText, textBuffer);
 }
 
@@ -27,11 +28,11 @@ void TerminalConsole::writeLine(std::string_view text) {
 }
 
 void TerminalConsole::frameDone() {
-  if (changed_ && std::chrono::steady_clock::now() - lastPaint_ >= kFrameInterval) paint();
+  if (changed_ && (!lastPaint_ || clock_.milliseconds() - *lastPaint_ >= kFrameInterval)) paint();
 }
 
 void TerminalConsole::paintPending() {
-  if (changed_ || display_.stale()) paint();
+  if (changed_ || display_.pictureLost()) paint();
 }
 
 void TerminalConsole::flush() {
@@ -45,8 +46,8 @@ void TerminalConsole::flush() {
 }
 
 void TerminalConsole::paint() {
-  changed_ = !display_.show(model_);
-  lastPaint_ = std::chrono::steady_clock::now();
+  changed_ = !display_.show(model_, model_.takeBells());
+  lastPaint_ = clock_.milliseconds();
 }
 
 }  // namespace kestrel

@@ -20,7 +20,7 @@ bool namesUtf8(std::string_view locale) {
 
 }  // namespace
 
-TerminalKind terminalKind(const std::function<std::string(std::string_view)>& variable) {
+TerminalKind terminalKind(FunctionRef<std::string(std::string_view)> variable) {
   TerminalKind kind;
   kind.plain = variable("TERM") == "dumb";
   kind.style.colours = variable("NO_COLOR").empty();

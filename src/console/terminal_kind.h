@@ -4,11 +4,11 @@
 // another, LANG=C say). Only the variables are read; no locale is loaded.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
-#include "console/renderer.h"
+#include "console/function_ref.h"
+#include "console/render_style.h"
 
 namespace kestrel {
 
@@ -18,6 +18,6 @@ struct TerminalKind {
 };
 
 // `variable` gives the value of an environment variable, empty when it is not set.
-TerminalKind terminalKind(const std::function<std::string(std::string_view)>& variable);
+TerminalKind terminalKind(FunctionRef<std::string(std::string_view)> variable);
 
 }  // namespace kestrel

@@ -1,25 +1,29 @@
 #include "console/vt_display.h"
 
+#include "console/vt_sequences.h"
+
 namespace kestrel {
 
 VtDisplay::VtDisplay(Terminal& terminal, RenderStyle style) : terminal_(terminal), renderer_(style) {
   renderer_.setTerminalSize(terminal.rows(), terminal.columns());
-  out_ = Renderer::kHideCursor;
+  out_ = vt::kHideCursor;
   sendUnsent();
 }
 
 VtDisplay::~VtDisplay() {
-  out_ += Renderer::kGiveBack;
+  out_ += vt::kGiveBack;
   waitShown();
 }
 
-bool VtDisplay::show(ScreenModel& model) {
+bool VtDisplay::show(const ScreenModel& model, unsigned bells) {
+  bells_ += bells;
   if (!sendUnsent()) return false;  // the model keeps its changes for a frame that can go
-  if (terminal_.takeRepaint()) {
+  if (terminal_.takePictureLost()) {
     renderer_.setTerminalSize(terminal_.rows(), terminal_.columns());
     renderer_.forget();
   }
-  renderer_.render(model, out_);
+  renderer_.render(model, bells_, out_);
+  bells_ = 0;
   return sendUnsent();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/display.h"
+#include "console/render_style.h"
 #include "console/renderer.h"
 #include "console/terminal.h"
 
@@ -24,9 +25,9 @@ class VtDisplay final : public Display {
   VtDisplay(const VtDisplay&) = delete;
   VtDisplay& operator=(const VtDisplay&) = delete;
 
-  bool show(ScreenModel& model) override;
+  bool show(const ScreenModel& model, unsigned bells) override;
   void waitShown() override;
-  bool stale() const override { return terminal_.repaintWanted(); }
+  bool pictureLost() const override { return terminal_.pictureLost(); }
 
  private:
   // Sends what the terminal has not taken yet; true when nothing is left.
@@ -36,6 +37,7 @@ class VtDisplay final : public Display {
   Renderer renderer_;
   std::string out_;        // the bytes made for the terminal
   std::size_t sent_ = 0;  // how many of them it took
+  unsigned bells_ = 0;    // not sounded yet, while a frame waits
 };
 
 }  // namespace kestrel

@@ -33,7 +33,8 @@ ErrorClass CommandInterpreter::run(std::string_view command) {
     runBuiltIn(command);
     return ErrorClass::none;
   }
-  return calls_.runProgram(interpreter, {"/C", std::string(command)}, [] {}).error();
+  const std::string_view arguments[] = {"/C", command};
+  return calls_.runProgram(interpreter, arguments, [] {}).error();
 }
 
 void CommandInterpreter::runBuiltIn(std::string_view command) {

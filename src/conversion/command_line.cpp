@@ -1,7 +1,8 @@
 #include "conversion/command_line.h"
 
-#include "conversion/conversion_run.h"
-#include "platform/standard_streams.h"
+#include "conversion/exit_status.h"
+#include "platform/line_end.h"
+#include "platform/setting_example.h"
 #include "platform/system_calls.h"
 
 namespace kestrel {

@@ -25,7 +25,7 @@ constexpr const char* kScratchName = "TEMP$$$$";
 
 ConversionRun::ConversionRun(TextConsole& console, SystemCalls& calls, Keyboard& keyboard)
     : console_(console),
-      calls_(calls, console),
+      calls_(calls),
       keyboard_(keyboard),
       // The scratch file is opened and closed but never read or written.
       scratch_(calls_, {Step::openScratchFile, Step::createScratchFile, Step::none, Step::closeScratchFile}),

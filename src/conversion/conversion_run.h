@@ -10,18 +10,13 @@
 #include "console/text_console.h"
 #include "conversion/area_file_reader.h"
 #include "conversion/control_file_writer.h"
-#include "conversion/painting_calls.h"
+#include "conversion/exit_status.h"
 #include "conversion/record_file.h"
 #include "conversion/run_failure.h"
 #include "platform/keyboard.h"
 #include "platform/system_calls.h"
 
 namespace kestrel {
-
-// The exit statuses of a run.
-inline constexpr int kExitConverted = 0;
-inline constexpr int kExitFailed = 1;
-inline constexpr int kExitNoBoard = 2;  // neither RA nor a FILES.RA in the current directory
 
 // The banner: the title block, which also heads the control file, and the recommendation block.
 struct BannerLines {
@@ -54,7 +49,7 @@ class ConversionRun {
   bool fileExists(const std::string& name);
 
   TextConsole& console_;
-  PaintingCalls calls_;  // the system's calls, with the picture kept current around each
+  SystemCalls& calls_;
   Keyboard& keyboard_;
   RecordFile scratch_;
   ControlFileWriter writer_;

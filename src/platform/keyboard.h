@@ -1,7 +1,7 @@
 // The keyboard, read once in the failure report's pause.
 #pragma once
 
-#include <functional>
+#include "console/function_ref.h"
 
 namespace kestrel {
 
@@ -15,7 +15,7 @@ class Keyboard {
   // sends several bytes (an arrow, a function key) is taken whole. `onWake` runs whenever the wait is
   // woken by something else (the program continued after a stop, the window resized), so that the
   // picture can be painted again.
-  virtual void awaitKey(const std::function<void()>& onWake) = 0;
+  virtual void awaitKey(FunctionRef<void()> onWake) = 0;
 };
 
 Keyboard& platformKeyboard();

@@ -1,7 +1,7 @@
 #include "platform/keyboard.h"
 
 #include "platform/dos/dos_calls.h"
-#include "platform/standard_streams.h"
+#include "platform/terminal_probes.h"
 
 namespace kestrel {
 namespace {
@@ -22,7 +22,7 @@ class DosKeyboard final : public Keyboard {
   bool canAwaitKey() override { return standardInputIsTerminal() && standardOutputIsTerminal(); }
 
   // The BIOS reads the key: nothing is echoed, and an extended key (an arrow) is one key.
-  void awaitKey(const std::function<void()>& onWake) override {
+  void awaitKey(FunctionRef<void()> onWake) override {
     const std::uint32_t start = dos::biosTicks();
     while (dos::biosTicks() - start < kPauseTicks) {
     }

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "platform/signals.h"
-#include "platform/standard_streams.h"
+#include "platform/terminal_probes.h"
 
 namespace kestrel {
 namespace {
@@ -35,7 +35,7 @@ class PosixKeyboard final : public Keyboard {
     return standardInputIsTerminal() && standardOutputIsTerminal() && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp();
   }
 
-  void awaitKey(const std::function<void()>& onWake) override {
+  void awaitKey(FunctionRef<void()> onWake) override {
     termios saved{};
     if (::tcgetattr(STDIN_FILENO, &saved) != 0) return;
     termios quiet = saved;

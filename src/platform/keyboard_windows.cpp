@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/signals.h"
-#include "platform/standard_streams.h"
+#include "platform/terminal_probes.h"
 
 namespace kestrel {
 namespace {
@@ -27,7 +27,7 @@ class WindowsKeyboard final : public Keyboard {
  public:
   bool canAwaitKey() override { return standardInputIsTerminal() && standardOutputIsTerminal(); }
 
-  void awaitKey(const std::function<void()>&) override {
+  void awaitKey(FunctionRef<void()>) override {
     ::Sleep(kPauseMilliseconds);
     const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
     DWORD saved = 0;

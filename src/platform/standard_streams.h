@@ -1,7 +1,6 @@
 // The program's standard input and output, as the console and the failure report use them.
 #pragma once
 
-#include <span>
 #include <string_view>
 
 #include "console/byte_sink.h"
@@ -18,20 +17,8 @@ ByteSink& standardError();
 // else opens a file, so that no file of the run takes the place of one of them.
 void ensureStandardDescriptors();
 
-// The line end of the program's own text on this system (its help, its messages): "\n", or CR LF
-// where that is every text's line end.
-std::string_view textLineEnd();
-// The buffer the redirected text is collected in, to go out in one write at each flush or when it
-// fills: room for a whole run of 200 areas, except where memory is short (DOS).
-std::span<char> textBuffer();
-// How RA is set on this system, for the help text.
-std::string_view settingExample();
-
 // Writes all of `text` to standard output; false when the system refused it (a full disk, a closed
 // pipe), for what must not be lost silently.
 [[nodiscard]] bool writeStandardOutput(std::string_view text);
-
-bool standardInputIsTerminal();
-bool standardOutputIsTerminal();
 
 }  // namespace kestrel

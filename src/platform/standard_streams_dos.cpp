@@ -1,6 +1,5 @@
 #include "platform/standard_streams.h"
 
-#include <array>
 #include <span>
 
 #include "platform/dos/dos_calls.h"
@@ -8,13 +7,6 @@
 
 namespace kestrel {
 namespace {
-
-// Whether a handle is the console device: IOCTL 4400h says a device (bit 7) that is the console's
-// input (bit 0) or output (bit 1). A file or the printer is not.
-bool isConsole(std::uint16_t handle) {
-  const dos::Registers info = dos::int21({.ax = 0x4400, .bx = handle});
-  return !info.carry && (info.dx & 0x80) != 0 && (info.dx & 0x03) != 0;
-}
 
 class StandardStream final : public ByteSink {
  public:
@@ -24,9 +16,6 @@ class StandardStream final : public ByteSink {
  private:
   FileHandle handle_;
 };
-
-// The redirected text goes out whenever this fills: the data segment has no room for a whole run's.
-std::array<char, 4096> gText;
 
 }  // namespace
 
@@ -56,15 +45,8 @@ void ensureStandardDescriptors() {
   }
 }
 
-std::string_view textLineEnd() { return "\r\n"; }
-std::string_view settingExample() { return "SET RA=C:\\RA\\"; }
-std::span<char> textBuffer() { return gText; }
-
 bool writeStandardOutput(std::string_view text) {
   return writeAll(1, std::as_bytes(std::span(text))) == ErrorClass::none;
 }
-
-bool standardInputIsTerminal() { return isConsole(0); }
-bool standardOutputIsTerminal() { return isConsole(1); }
 
 }  // namespace kestrel

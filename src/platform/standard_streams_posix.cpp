@@ -1,7 +1,6 @@
 #include "platform/standard_streams.h"
 
 #include <cerrno>
-#include <array>
 #include <span>
 
 #include <fcntl.h>
@@ -22,12 +21,7 @@ class StandardStream final : public ByteSink {
   int descriptor_;
 };
 
-// A whole run's text.
-std::array<char, 48 * 1024> gText;
-
 }  // namespace
-
-std::span<char> textBuffer() { return gText; }
 
 ByteSink& standardOutput() {
   static StandardStream output(STDOUT_FILENO);
@@ -52,14 +46,8 @@ void ensureStandardDescriptors() {
   }
 }
 
-std::string_view textLineEnd() { return "\n"; }
-std::string_view settingExample() { return "RA=/srv/ra/"; }
-
 bool writeStandardOutput(std::string_view text) {
   return writeAll(STDOUT_FILENO, std::as_bytes(std::span(text))) == ErrorClass::none;
 }
-
-bool standardInputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
-bool standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 }  // namespace kestrel

@@ -7,13 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "console/function_ref.h"
 #include "platform/error_class.h"
 #include "platform/result.h"
 
@@ -60,8 +59,8 @@ class SystemCalls {
   // Starts `program` with `arguments` (the program's own name not included), without any shell, and
   // waits for it to end; its exit status is not returned. `onWake` runs whenever the wait is woken by
   // something else (the program continued after a stop, the window resized).
-  virtual Result<void> runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                                  const std::function<void()>& onWake) = 0;
+  virtual Result<void> runProgram(const std::string& program, std::span<const std::string_view> arguments,
+                                  FunctionRef<void()> onWake) = 0;
 
   // The value of an environment variable, matched byte for byte and case-sensitively against the part
   // of each entry before its first "="; empty when the variable is not set.

@@ -203,15 +203,18 @@ class DosCalls final : public SystemCalls {
 
   // The command tail is the arguments joined with blanks, after a blank, ended by CR: " /C DEL
   // TEMP$$$$". The program inherits the environment; its memory is what the start-up gave back.
-  Result<void> runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::function<void()>&) override {
-    std::string tail;
-    for (const std::string& argument : arguments) tail += " " + argument;
-    if (tail.size() > 126) return ErrorClass::badName;
+  Result<void> runProgram(const std::string& program, std::span<const std::string_view> arguments,
+                          FunctionRef<void()>) override {
     char commandTail[128];
-    commandTail[0] = static_cast<char>(tail.size());
-    std::memcpy(commandTail + 1, tail.data(), tail.size());
-    commandTail[1 + tail.size()] = '\r';
+    std::size_t used = 0;
+    for (const std::string_view argument : arguments) {
+      if (used + 1 + argument.size() > 126) return ErrorClass::badName;
+      commandTail[1 + used++] = ' ';
+      std::memcpy(commandTail + 1 + used, argument.data(), argument.size());
+      used += argument.size();
+    }
+    commandTail[0] = static_cast<char>(used);
+    commandTail[1 + used] = '\r';
     const dos::ExecParameters parameters = dos::execParameters(commandTail);
     const std::uint32_t result = __dos_exec(program.c_str(), &parameters);
     if ((result & 0x10000u) != 0) return failureOf(static_cast<std::uint16_t>(result));

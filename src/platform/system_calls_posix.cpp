@@ -5,6 +5,7 @@
 #include <csignal>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -286,12 +287,13 @@ class PosixCalls final : public SystemCalls {
     return fromReturn(removed);
   }
 
-  Result<void> runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::function<void()>& onWake) override {
+  Result<void> runProgram(const std::string& program, std::span<const std::string_view> arguments,
+                          FunctionRef<void()> onWake) override {
+    const std::vector<std::string> words(arguments.begin(), arguments.end());  // NUL-terminated each
     std::vector<char*> argv;
-    argv.reserve(arguments.size() + 2);
+    argv.reserve(words.size() + 2);
     argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
 
     // The run ignores SIGPIPE and SIGXFSZ for itself; the interpreter starts with them as usual.

@@ -113,11 +113,11 @@ class WindowsCalls final : public SystemCalls {
 
   // A Windows console program is never stopped and continued, and its window's size is read at each
   // frame, so the wait has nothing to wake for.
-  Result<void> runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::function<void()>&) override {
+  Result<void> runProgram(const std::string& program, std::span<const std::string_view> arguments,
+                          FunctionRef<void()>) override {
     // The interpreter reads its command tail itself, so the arguments are joined as they stand.
     std::string commandLine = "\"" + program + "\"";
-    for (const std::string& argument : arguments) commandLine += " " + argument;
+    for (const std::string_view argument : arguments) (commandLine += ' ') += argument;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

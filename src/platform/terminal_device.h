@@ -7,14 +7,14 @@
 // is not cleared on the way out: the last picture stays.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/cell_screen.h"
 #include "console/display.h"
-#include "console/renderer.h"
+#include "console/function_ref.h"
+#include "console/render_style.h"
 #include "console/terminal.h"
 #include "console/terminal_kind.h"
 
@@ -34,7 +34,7 @@ ScreenDevice openScreenDevice(bool standardOutputIsTerminal);
 // What the screen can show, from the environment where the environment describes it (TERM, NO_COLOR
 // and the locale describe Unix terminals); `variable` gives a variable's value. On DOS the screen is
 // always video memory, whatever the environment says.
-TerminalKind readTerminalKind(const std::function<std::string(std::string_view)>& variable);
+TerminalKind readTerminalKind(FunctionRef<std::string(std::string_view)> variable);
 
 // The display that paints on `device`, which it uses until it is closed: the VT display on a terminal
 // (in `style`), the cell display on a screen of cells; none without a device. Each system builds only

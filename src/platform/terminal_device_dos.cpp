@@ -87,7 +87,7 @@ ScreenDevice openScreenDevice(bool) {
   return device;
 }
 
-TerminalKind readTerminalKind(const std::function<std::string(std::string_view)>&) { return {}; }
+TerminalKind readTerminalKind(FunctionRef<std::string(std::string_view)>) { return {}; }
 
 std::unique_ptr<Display> openDisplay(ScreenDevice& device, RenderStyle) {
   if (!device.cells) return nullptr;

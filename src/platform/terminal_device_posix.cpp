@@ -10,8 +10,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "console/renderer.h"
 #include "console/vt_display.h"
+#include "console/vt_sequences.h"
 #include "platform/signals.h"
 #include "platform/system_calls.h"
 
@@ -20,8 +20,8 @@ namespace {
 
 // Where the signal path sends its bytes; -1 when no terminal is in use.
 std::atomic<int> gTerminal{-1};
-// Set by the signal path when the picture must be painted anew.
-std::atomic<bool> gRepaint{false};
+// Set by the signal path when the terminal lost its picture, which must be painted anew.
+std::atomic<bool> gPictureLost{false};
 
 // Never waits: the descriptor is non-blocking, and what a stopped terminal does not take is dropped.
 void send(std::string_view bytes) {
@@ -29,14 +29,14 @@ void send(std::string_view bytes) {
   if (descriptor >= 0) writeAll(descriptor, std::as_bytes(std::span(bytes)));
 }
 
-void giveBackScreen() { send(Renderer::kGiveBack); }
+void giveBackScreen() { send(vt::kGiveBack); }
 
 void takeScreenAgain() {
-  send(Renderer::kHideCursor);
-  gRepaint.store(true, std::memory_order_release);
+  send(vt::kHideCursor);
+  gPictureLost.store(true, std::memory_order_release);
 }
 
-void noteResize() { gRepaint.store(true, std::memory_order_release); }
+void noteResize() { gPictureLost.store(true, std::memory_order_release); }
 
 class PosixTerminal final : public Terminal {
  public:
@@ -79,9 +79,9 @@ class PosixTerminal final : public Terminal {
 
   int rows() const override { return rows_; }
   int columns() const override { return columns_; }
-  bool repaintWanted() const override { return gRepaint.load(std::memory_order_acquire); }
-  bool takeRepaint() override {
-    if (!gRepaint.exchange(false, std::memory_order_acq_rel)) return false;
+  bool pictureLost() const override { return gPictureLost.load(std::memory_order_acquire); }
+  bool takePictureLost() override {
+    if (!gPictureLost.exchange(false, std::memory_order_acq_rel)) return false;
     readSize();
     return true;
   }
@@ -120,7 +120,7 @@ ScreenDevice openScreenDevice(bool standardOutputIsTerminal) {
   return device;
 }
 
-TerminalKind readTerminalKind(const std::function<std::string(std::string_view)>& variable) {
+TerminalKind readTerminalKind(FunctionRef<std::string(std::string_view)> variable) {
   return terminalKind(variable);
 }
 

@@ -136,7 +136,7 @@ ScreenDevice openScreenDevice(bool standardOutputIsTerminal) {
 }
 
 // The console is a screen of cells, whatever the terminal kind says.
-TerminalKind readTerminalKind(const std::function<std::string(std::string_view)>& variable) {
+TerminalKind readTerminalKind(FunctionRef<std::string(std::string_view)> variable) {
   return terminalKind(variable);
 }
 

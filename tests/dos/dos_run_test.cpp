@@ -16,6 +16,7 @@
 #include "console/terminal_console.h"
 #include "conversion/conversion_run.h"
 #include "dos/dosbox.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "scripted_calls.h"
 #include "test_support.h"
@@ -446,7 +447,7 @@ class AnsweringKeyboard final : public Keyboard {
  public:
   explicit AnsweringKeyboard(bool waits) : waits_(waits) {}
   bool canAwaitKey() override { return waits_; }
-  void awaitKey(const std::function<void()>&) override {}
+  void awaitKey(FunctionRef<void()>) override {}
 
  private:
   bool waits_;
@@ -467,7 +468,7 @@ Picture expectedPicture(const std::string& directory, const std::string& ra, boo
   {
     CellDisplay display(grid);
     std::array<char, 4096> text;
-    TerminalConsole console(display, nullptr, text);
+    TerminalConsole console(display, platformClock(), nullptr, text);
     testing::ScriptedCalls calls;
     if (!ra.empty()) calls.setEnvironment("RA", ra);
     AnsweringKeyboard keyboard(keyWait);

@@ -56,7 +56,7 @@ class MemoryCalls final : public SystemCalls {
     if (files.erase(name) == 1) return {};
     return ErrorClass::missingFile;
   }
-  Result<void> runProgram(const std::string&, const std::vector<std::string>&, const std::function<void()>&) override {
+  Result<void> runProgram(const std::string&, std::span<const std::string_view>, FunctionRef<void()>) override {
     return ErrorClass::missingFile;
   }
   std::string environmentValue(std::string_view name) override { return name == "RA" ? "B:" : ""; }
@@ -74,7 +74,7 @@ class Sink final : public ByteSink {
 class NoKeyboard final : public Keyboard {
  public:
   bool canAwaitKey() override { return false; }
-  void awaitKey(const std::function<void()>&) override { std::abort(); }
+  void awaitKey(FunctionRef<void()>) override { std::abort(); }
 };
 
 // The control file a board must give, worked out from the record layout on its own.

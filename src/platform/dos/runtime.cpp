@@ -2,7 +2,6 @@
 // arguments from the command tail, runs main and gives its status back; it keeps a heap between the
 // data and the stack; and it has the few memory and string functions, allocation functions and
 // C++ library hooks that the program and the C++ library's headers call.
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +11,6 @@
 #include "platform/dos/command_tail.h"
 #include "platform/dos/dos_calls.h"
 #include "platform/dos/heap.h"
-#include "platform/dos/tick_clock.h"
 
 extern "C" {
 std::uint16_t __dos_psp;
@@ -91,17 +89,6 @@ void __throw_invalid_argument(const char*) { std::abort(); }
 void __throw_bad_function_call() { std::abort(); }
 void __throw_bad_optional_access() { std::abort(); }
 
-namespace chrono {
-inline namespace _V2 {
-// The BIOS ticks: 18.2 a second, enough for frames of 40 ms and a pause of a quarter second; counted on
-// past midnight, when the BIOS starts again from 0.
-steady_clock::time_point steady_clock::now() noexcept {
-  static kestrel::dos::TickClock clock;
-  const std::uint32_t ticks = clock.advance(kestrel::dos::biosTicks());
-  return time_point(duration(static_cast<rep>(ticks) * 54925493));
-}
-}  // namespace _V2
-}  // namespace chrono
 }  // namespace std
 
 extern "C" {

@@ -1,8 +1,9 @@
-// The run's system calls with the picture kept current around every call that may block: before
-// it, the console shows what is pending, so that a slow share or a stalled disk shows the banner and
-// the last status block rather than the old screen; after it, and whenever the interpreter's wait is
-// woken, a screen that lost its picture (the program was stopped and continued, the window resized)
-// is painted anew at once.
+// The system's calls, each made with the picture painted first: every call may block (a slow share, a
+// stalled disk, the interpreter), so before it the console shows what is pending, and a wait shows the
+// banner and the last status block rather than the old screen; after it, and whenever the
+// interpreter's wait is woken, a screen that lost its picture (the program was stopped and continued,
+// the window resized) is painted anew at once. The program's wiring puts it between the run and the
+// system.
 #pragma once
 
 #include "console/text_console.h"
@@ -10,9 +11,9 @@
 
 namespace kestrel {
 
-class PaintingCalls final : public SystemCalls {
+class PaintBeforeBlocking final : public SystemCalls {
  public:
-  PaintingCalls(SystemCalls& calls, TextConsole& console) : calls_(calls), console_(console) {}
+  PaintBeforeBlocking(SystemCalls& calls, TextConsole& console) : calls_(calls), console_(console) {}
 
   Result<std::string> fixedName(std::string_view prefix, std::string_view fixedName) override;
   Result<FileHandle> open(const std::string& name, OpenMode mode) override;
@@ -22,8 +23,8 @@ class PaintingCalls final : public SystemCalls {
   Result<std::uint64_t> size(FileHandle file) override { return calls_.size(file); }
   Result<void> close(FileHandle file) override;
   Result<void> remove(const std::string& name) override;
-  Result<void> runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::function<void()>& onWake) override;
+  Result<void> runProgram(const std::string& program, std::span<const std::string_view> arguments,
+                          FunctionRef<void()> onWake) override;
   std::string environmentValue(std::string_view name) override { return calls_.environmentValue(name); }
 
  private:

@@ -1,0 +1,31 @@
+#include "console/screen_shadow.h"
+
+#include <algorithm>
+
+namespace kestrel {
+
+void ScreenShadow::setSize(int rows, int columns) {
+  rows = std::clamp(rows, 0, ScreenModel::kRows);
+  columns = std::clamp(columns, 0, ScreenModel::kColumns);
+  if (rows == rows_ && columns == columns_) return;
+  rows_ = rows;
+  columns_ = columns;
+  forget();
+}
+
+void ScreenShadow::forget() {
+  cells_.fill(kUnknown);
+  known_.fill(false);
+}
+
+bool ScreenShadow::begin(const ScreenModel& model) {
+  first_ = std::max(0, model.cursorRow() - rows_);
+  if (model.clears() == clearsSeen_) return false;
+  clearsSeen_ = model.clears();
+  clearAttribute_ = model.clearAttribute();
+  cells_.fill(Cell{' ', clearAttribute_});
+  known_.fill(false);  // blank, which the model's rows are not all
+  return true;
+}
+
+}  // namespace kestrel

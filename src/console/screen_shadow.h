@@ -1,0 +1,72 @@
+// What a device shows of the screen model, kept by the device's own cells (at most the model's 25 x
+// 80), so that a frame sends only the cells that differ from it: the one shadow that the VT renderer
+// and the cell display both paint by.
+//
+// A device with fewer rows than the model shows the rows up to the cursor's, so that the line being
+// written stays in view; the shadow knows which model row each of its rows shows and which change of it
+// (see ScreenModel::rowChange), so a frame compares only the rows that may differ: a row whose model
+// row is the same and unchanged is skipped, and a view that moved compares its rows cell by cell, but
+// sends no more than the cells that differ. A clear of the model is the device's whole clear, once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "console/screen_model.h"
+
+namespace kestrel {
+
+class ScreenShadow {
+ public:
+  // Never a model's (its backgrounds are 0-7): a cell that differs from every real one.
+  static constexpr Cell kUnknown{0, 0xFF};
+
+  ScreenShadow() { forget(); }
+
+  // The device's picture: the rows and columns it shows of the model, at most the model's.
+  void setSize(int rows, int columns);
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+  // From now on nothing is assumed about what the device shows.
+  void forget();
+
+  // Starts a frame of `model`: the view follows the cursor, and a clear of the model since the last
+  // frame is answered true once, the device to be cleared whole in clearAttribute() (the shadow then
+  // holds that blank).
+  bool begin(const ScreenModel& model);
+  std::uint8_t clearAttribute() const { return clearAttribute_; }
+  // The model rows above the view's first row.
+  int first() const { return first_; }
+  // Calls `paintRow(row)` for each row of the device (from 1) that may differ from the model's row
+  // first() + row, and takes it as shown afterwards: the callback makes the device show the row,
+  // keeping shown() equal to what the device shows.
+  template <typename PaintRow>
+  void paintRowsThatMayDiffer(const ScreenModel& model, PaintRow paintRow) {
+    for (int row = 1; row <= rows_; ++row) {
+      const int modelRow = row + first_;
+      const std::size_t at = static_cast<std::size_t>(row - 1);
+      if (shownRow_[at] == modelRow && shownChange_[at] == model.rowChange(modelRow) && known_[at]) continue;
+      paintRow(row);
+      shownRow_[at] = modelRow;
+      shownChange_[at] = model.rowChange(modelRow);
+      known_[at] = true;
+    }
+  }
+  // What the device shows at `row` and `column`, from 1.
+  Cell& shown(int row, int column) {
+    return cells_[static_cast<std::size_t>((row - 1) * ScreenModel::kColumns + column - 1)];
+  }
+
+ private:
+  std::array<Cell, ScreenModel::kRows * ScreenModel::kColumns> cells_;
+  std::array<int, ScreenModel::kRows> shownRow_{};             // the model row each device row shows
+  std::array<std::uint32_t, ScreenModel::kRows> shownChange_{};  // and that row's change, then
+  std::array<bool, ScreenModel::kRows> known_{};
+  int rows_ = ScreenModel::kRows;
+  int columns_ = ScreenModel::kColumns;
+  int first_ = 0;
+  unsigned clearsSeen_ = 0;
+  std::uint8_t clearAttribute_ = ScreenModel::kStartAttribute;
+};
+
+}  // namespace kestrel

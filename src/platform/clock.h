@@ -1,0 +1,10 @@
+// The system's clock, as the console's frames read it (see console/frame_clock.h).
+#pragma once
+
+#include "console/frame_clock.h"
+
+namespace kestrel {
+
+FrameClock& platformClock();
+
+}  // namespace kestrel
