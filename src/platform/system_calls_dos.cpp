@@ -10,7 +10,7 @@
 
 // Runs a program (INT 21h 4B00h) with `name` and `parameters` in the data segment; the start-up keeps
 // the registers that older DOS versions lose. Returns AX, and the carry in bit 16.
-extern "C" std::uint32_t __dos_exec(const char* name, const void* parameters);
+extern "C" [[gnu::regparm(0)]] std::uint32_t __dos_exec(const char* name, const void* parameters);
 
 namespace kestrel {
 namespace {
@@ -106,9 +106,12 @@ Registers seek(FileHandle file, std::uint8_t from, std::uint32_t offset) {
 
 class DosCalls final : public SystemCalls {
  public:
+  static constexpr std::uint16_t kLongestValue = 255;
+
   // DOS takes names without their case.
   Result<std::string> fixedName(std::string_view prefix, std::string_view fixedName) override {
-    return std::string(prefix) + std::string(fixedName);
+    std::string name(prefix);
+    return name.append(fixedName);
   }
 
   Result<FileHandle> open(const std::string& name, OpenMode mode) override {
@@ -236,8 +239,11 @@ class DosCalls final : public SystemCalls {
     }
     const auto found = dos::findVariable([segment](std::uint16_t at) { return dos::peekByte(segment, at); }, size, name);
     if (!found) return {};
-    std::string value(found->length, '\0');
-    for (std::uint16_t at = 0; at < found->length; ++at) {
+    // RA and COMSPEC are names, which DOS takes no longer than 79 bytes: of a longer value the first
+    // 255 bytes are taken, still too long for DOS, so that a huge one never fills the heap.
+    const std::uint16_t length = found->length < kLongestValue ? found->length : kLongestValue;
+    std::string value(length, '\0');
+    for (std::uint16_t at = 0; at < length; ++at) {
       value[at] = static_cast<char>(dos::peekByte(segment, static_cast<std::uint16_t>(found->offset + at)));
     }
     return value;

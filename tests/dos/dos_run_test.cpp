@@ -4,7 +4,9 @@
 // a FAT image, closed standard handles, large environments, names DOS cannot hold, Ctrl-C, and a
 // processor older than the 386.
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -620,6 +622,31 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentCase{"Unknown", " --board", 2, ""},
                       ArgumentCase{"HelpAndMore", " --help extra", 2, ""}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The memory a run needs stays within what the program asks of DOS: the heap below its end, the
+// stack above it, for a 200-area conversion and a failed run (KESTRELM.EXE, the program built to
+// measure itself, reports both to MEM.TXT; see memory_report.cpp).
+TEST_F(DosProgram, RunsStayWithinTheirHeapAndStack) {
+  std::filesystem::copy_file(dosProgram("KESTRELM.EXE"), drive_.prefix() + "KESTREL.EXE",
+                             std::filesystem::copy_options::overwrite_existing);
+  makeBoard(areas(200));
+  ASSERT_TRUE(testing::runDosBox(drives_, {"SET RA=C:\\BOARD\\", "RUNNER.EXE > OUT.TXT", "SET RA=C:\\MISSING\\",
+                                           "RUNNER.EXE key"}));
+  const std::string report = readFile(drive_.prefix() + "MEM.TXT");
+  ASSERT_EQ(report.size(), 2u * 27) << report;
+  for (std::size_t line = 0; line < 2; ++line) {
+    unsigned heapStart = 0, heapPeak = 0, heapEnd = 0, deepest = 0, stackTop = 0;
+    ASSERT_EQ(std::sscanf(report.c_str() + line * 27, "%x %x %x %x %x", &heapStart, &heapPeak, &heapEnd, &deepest,
+                          &stackTop),
+              5);
+    SCOPED_TRACE(report.substr(line * 27, 25));
+    EXPECT_LE(heapPeak, heapEnd);
+    EXPECT_LT(heapEnd, deepest) << "the stack ran into the heap";
+    EXPECT_LE(deepest, stackTop);
+    std::cout << "heap " << heapPeak - heapStart << " of " << heapEnd - heapStart << " bytes, stack "
+              << stackTop - deepest << " of " << stackTop - heapEnd << "\n";
+  }
+}
 
 // On an 8086 or a 286 (which DOSBox-X emulates; a probe tells that it does) KESTREL.EXE says it needs a
 // 386, ends with status 1 and makes nothing. The runner itself needs a 386, so the batch takes the

@@ -36,6 +36,9 @@ TEST_F(DosHeap, GrowingAndFreedBlocksLeaveTheRoomWhole) {
   EXPECT_EQ(heap_.largestBlock(), rest);
   heap_.release(kept);
   EXPECT_EQ(heap_.largestBlock(), whole);
+  // What the run needed at most stays known: at least the last two strings side by side.
+  EXPECT_GE(heap_.peak() - room_.data(), 3888 + 5832);
+  EXPECT_LE(heap_.peak(), room_.data() + room_.size());
 }
 
 // Three blocks side by side, freed in any order, merge into one that holds what all three did.

@@ -17,7 +17,7 @@
 
 #include "platform/dos/dos_calls.h"
 
-extern "C" std::uint32_t __dos_exec(const char* name, const void* parameters);
+extern "C" [[gnu::regparm(0)]] std::uint32_t __dos_exec(const char* name, const void* parameters);
 extern "C" void __key_later_hook();
 extern "C" std::uint16_t __key_later_ticks;
 extern "C" std::uint16_t __key_later_break_ticks;

@@ -39,9 +39,9 @@ _start:
         sti
         mov %ax, %cs:__dos_data_segment
         mov %bx, %si                    /* the PSP, kept past the clearing of .bss */
-        /* Keep from the PSP to the end of the data segment. */
+        /* Keep from the PSP to the end of the data, heap and stack. */
         sub %bx, %ax
-        add $0x1000, %ax
+        add $__data_paragraphs, %ax
         mov %bx, %es
         mov %ax, %bx
         mov $0x4A, %ah

@@ -7,13 +7,14 @@
 
 namespace kestrel::dos {
 
+// The registers a call gives and gets back: SI is given only (no call here reads an answer from it),
+// and SI and DI are lost to the call.
 struct Registers {
   std::uint16_t ax = 0;
   std::uint16_t bx = 0;
   std::uint16_t cx = 0;
   std::uint16_t dx = 0;
   std::uint16_t si = 0;
-  std::uint16_t di = 0;
   bool carry = false;
 };
 
@@ -22,10 +23,11 @@ struct Registers {
 template <int Interrupt>
 inline Registers call(Registers r) {
   std::uint8_t carry = 0;
+  std::uint16_t si = r.si;
   asm volatile("pushl %%ebp\n\tpushw %%ds\n\tpushw %%es\n\tint %[number]\n\tpopw %%es\n\tpopw %%ds\n\tpopl %%ebp\n\tsetc %[carry]"
-               : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di), [carry] "=qm"(carry)
+               : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(si), [carry] "=qm"(carry)
                : [number] "i"(Interrupt)
-               : "memory", "cc");
+               : "memory", "cc", "edi");
   r.carry = carry != 0;
   return r;
 }

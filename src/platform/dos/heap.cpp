@@ -10,6 +10,7 @@ char* endOf(void* block, std::size_t size) { return static_cast<char*>(block) + 
 void Heap::reset(char* start, char* end) {
   free_ = nullptr;
   top_ = start;
+  peak_ = start;
   end_ = end;
 }
 
@@ -34,6 +35,7 @@ void* Heap::allocate(std::size_t bytes) {
   Block* block = reinterpret_cast<Block*>(top_);
   block->size = size;
   top_ += size;
+  if (top_ > peak_) peak_ = top_;
   return endOf(block, kHeader);
 }
 

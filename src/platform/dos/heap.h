@@ -21,6 +21,9 @@ class Heap {
   void release(void* pointer);
   // The largest block allocate could hand out now, for the tests.
   std::size_t largestBlock() const;
+  // The highest the heap has reached since reset: what a run needed of its room; and the room's end.
+  const char* peak() const { return peak_; }
+  const char* end() const { return end_; }
 
  private:
   struct Block {
@@ -31,6 +34,7 @@ class Heap {
 
   Block* free_ = nullptr;  // by address
   char* top_ = nullptr;    // where the untouched room begins
+  char* peak_ = nullptr;   // the highest top_ was
   char* end_ = nullptr;
 };
 

@@ -2,8 +2,8 @@
    stack together (DS = SS), each addressed from offset 0. The header is laid out here, so that
    objcopy -O binary gives the program file as it stands: the 32-byte header, the code, the initial
    data; the zeroed data, the heap and the stack are the memory DOS gives beyond the file (minalloc).
-   Whatever does not fit the model fails the link: code or data past their 64 KiB, a heap left no
-   room below the stack's reserve, a section this script does not place (--orphan-handling=error). */
+   Whatever does not fit fails the link: code or data past their 64 KiB, more than 88 KiB of memory in
+   all, a section this script does not place (--orphan-handling=error). */
 OUTPUT_FORMAT(elf32-i386)
 ENTRY(_start)
 SECTIONS
@@ -14,8 +14,8 @@ SECTIONS
     SHORT((__file_size + 511) / 512)               /* pages in the file */
     SHORT(0)                                       /* no relocations: the start-up finds DS itself */
     SHORT(2)                                       /* header paragraphs */
-    SHORT((0x10000 - __data_file_size) / 16)       /* paragraphs needed beyond the file */
-    SHORT((0x10000 - __data_file_size) / 16)       /* and no more */
+    SHORT((__stack_top - __data_file_size) / 16)   /* paragraphs needed beyond the file */
+    SHORT((__stack_top - __data_file_size) / 16)   /* and no more */
     SHORT(__code_paragraphs)                       /* SS, from the load segment */
     SHORT(__stack_top)                             /* SP */
     SHORT(0)                                       /* checksum */
@@ -49,17 +49,21 @@ SECTIONS
     . = ALIGN(16);
     __bss_end = .;
   }
+  /* The heap grows from the end of the data up to the stack's reserve, and the stack down from its top,
+     each sized to what a run needs and a margin: at most 12.3 KiB of heap (the console's model and the
+     display's shadow, file names) and 26.5 KiB of stack (FILES.RA's snapshot of 25,200 bytes among it),
+     as bench/run.sh measures them for 200 areas, the failure report and the interpreter. */
   __heap_start = .;
-  /* The stack grows down from its top; the heap, from the end of the data up to the stack's reserve. A
-     run holds FILES.RA's snapshot of 25,200 bytes on the stack. */
-  __stack_top = 0xFFF0;
-  __stack_reserve = 0x9000;
-  __heap_end = __stack_top - __stack_reserve;
+  __heap_reserve = 0x4000;   /* 16 KiB */
+  __stack_reserve = 0x7800;  /* 30 KiB */
+  __heap_end = __heap_start + __heap_reserve;
+  __stack_top = __heap_end + __stack_reserve;
+  __data_paragraphs = __stack_top / 16;
   /* What the linker makes for dynamic linking, which a program of absolute addresses leaves empty. */
   .dynamic_linking (NOLOAD) : { *(.got) *(.got.plt) *(.igot.plt) *(.iplt) *(.plt) *(.rel.*) *(.rela.*) }
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.gnu*) *(.fini_array*) *(.dtors) }
 }
 ASSERT(SIZEOF(.dynamic_linking) == 0, "the program needs dynamic linking, which DOS has not")
 ASSERT(SIZEOF(.text) <= 0x10000, "the code is larger than its 64 KiB segment")
-ASSERT(__heap_start <= 0x10000, "the data are larger than their 64 KiB segment")
-ASSERT(__heap_start + 0x400 <= __heap_end, "the data leave the heap less than 1 KiB below the stack's reserve")
+ASSERT(__stack_top <= 0xFFF0, "the data, heap and stack are larger than their 64 KiB segment")
+ASSERT(0x100 + SIZEOF(.text) + __stack_top <= 88 * 1024, "the program needs more than 88 KiB of memory")

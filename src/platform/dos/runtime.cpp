@@ -16,7 +16,12 @@ extern "C" {
 std::uint16_t __dos_psp;
 extern char __heap_start[];
 extern char __heap_end[];  // where the stack's reserve begins (the linker script)
+extern char __stack_top[];
 void __dos_give_back();
+// Before the program starts, and as it ends with what the heap reached: nothing in a program, which
+// links dos/no_measure.cpp; what memory the run needed, in the measuring one (tests/dos/memory_report).
+void __dos_measure_start(char* heapEnd, char* stackTop);
+void __dos_measure_end(const char* heapStart, const char* heapPeak, const char* heapEnd, const char* stackTop);
 extern void (*__init_array_start[])();
 extern void (*__init_array_end[])();
 void* __dso_handle = nullptr;
@@ -47,6 +52,7 @@ void* allocateOrHandle(std::size_t bytes) {
 // tail at PSP:80h (argv[0] is the program's name); then the program.
 extern "C" int __dos_run() {
   gHeap.reset(__heap_start, __heap_end);
+  __dos_measure_start(__heap_end, __stack_top);
   for (auto constructor = __init_array_start; constructor != __init_array_end; ++constructor) (*constructor)();
   static char tailBytes[127];
   static char text[128];
@@ -58,7 +64,9 @@ extern "C" int __dos_run() {
   }
   const int argc = kestrel::dos::splitCommandTail(std::string_view(tailBytes, at), text, argv,
                                                   const_cast<char*>("KESTREL"));
-  return main(argc, argv);
+  const int status = main(argc, argv);
+  __dos_measure_end(__heap_start, gHeap.peak(), gHeap.end(), __stack_top);
+  return status;
 }
 
 void* operator new(std::size_t bytes) { return allocateOrHandle(bytes); }
