@@ -33,17 +33,20 @@ class RecordingScreen final : public CellScreen {
   }
 
   CellWindow window() override { return window_; }
-  void writeCells(CellArea area, std::span<const Cell> cells) override {
+  void writeCells(CellArea area, const Cell* cells, std::size_t stride) override {
     ASSERT_GE(area.top, 1);
     ASSERT_GE(area.left, 1);
     ASSERT_LE(area.bottom, window_.rows);
     ASSERT_LE(area.right, window_.columns);
-    ASSERT_EQ(cells.size(), static_cast<std::size_t>(area.rows() * area.columns()));
-    writes.push_back({area, {cells.begin(), cells.end()}});
-    std::size_t next = 0;
+    Write write{area, {}};
     for (int row = area.top; row <= area.bottom; ++row) {
-      for (int column = area.left; column <= area.right; ++column) at(row, column) = cells[next++];
+      const Cell* from = cells + static_cast<std::size_t>(row - area.top) * stride;
+      for (int column = area.left; column <= area.right; ++column) {
+        write.cells.push_back(*from);
+        at(row, column) = *from++;
+      }
     }
+    writes.push_back(std::move(write));
   }
   void placeCursor(int row, int column) override { cursor = {row, column}; }
   void showCursor(bool visible) override { cursorVisible.push_back(visible); }
@@ -109,13 +112,10 @@ TEST(CellDisplay, FirstFrameBlanksTheWindowThenWritesTheChangedRectangle) {
   ScreenModel model;
   paintBanner(model);
   display.show(model, model.takeBells());
-  // The clear: every row blank in light grey on black.
-  ASSERT_EQ(screen.writes.size(), 26u);
-  for (int row = 1; row <= 25; ++row) {
-    const RecordingScreen::Write& blank = screen.writes[static_cast<std::size_t>(row - 1)];
-    EXPECT_EQ(blank.area, (CellArea{row, 1, row, 80}));
-    EXPECT_EQ(blank.cells, std::vector<Cell>(80, Cell{' ', 0x07}));
-  }
+  // The clear: the whole window blank in light grey on black, in one write.
+  ASSERT_EQ(screen.writes.size(), 2u);
+  EXPECT_EQ(screen.writes[0].area, (CellArea{1, 1, 25, 80}));
+  EXPECT_EQ(screen.writes[0].cells, std::vector<Cell>(25 * 80, Cell{' ', 0x07}));
   // Then the one rectangle that holds the text: rows 1 to 8, as wide as the longest line.
   EXPECT_EQ(screen.writes.back().area, (CellArea{1, 1, 8, 22}));
   expectShows(screen, model, 25);

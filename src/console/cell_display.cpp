@@ -1,6 +1,7 @@
 #include "console/cell_display.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kestrel {
 
@@ -25,15 +26,14 @@ bool CellDisplay::show(const ScreenModel& model, unsigned bells) {
   return true;
 }
 
-// The whole window, as a clear of the screen blanks it, a row at a time in pieces of a model row.
+// The whole window, as a clear of the screen blanks it: one blank model row written into every row, in
+// pieces of a model row's width.
 void CellDisplay::blankWindow(std::uint8_t attribute) {
-  std::fill_n(pending_.begin(), ScreenModel::kColumns, Cell{' ', attribute});
-  for (int row = 1; row <= window_.rows; ++row) {
-    for (int left = 1; left <= window_.columns; left += ScreenModel::kColumns) {
-      const int right = std::min(window_.columns, left + ScreenModel::kColumns - 1);
-      screen_.writeCells({row, left, row, right},
-                         std::span(pending_).first(static_cast<std::size_t>(right - left + 1)));
-    }
+  std::array<Cell, ScreenModel::kColumns> blank;
+  blank.fill(Cell{' ', attribute});
+  for (int left = 1; left <= window_.columns; left += ScreenModel::kColumns) {
+    const int right = std::min(window_.columns, left + ScreenModel::kColumns - 1);
+    screen_.writeCells({1, left, window_.rows, right}, blank.data(), 0);
   }
 }
 
@@ -41,24 +41,26 @@ void CellDisplay::writeChanged(const ScreenModel& model) {
   const int columns = shadow_.columns();
   CellArea changed{shadow_.rows() + 1, columns + 1, 0, 0};
   shadow_.paintRowsThatMayDiffer(model, [&](int row) {
-    for (int column = 1; column <= columns; ++column) {
-      const Cell& cell = model.at(row + shadow_.first(), column);
-      Cell& shown = shadow_.shown(row, column);
-      if (cell == shown) continue;
-      shown = cell;
-      changed.top = std::min(changed.top, row);
-      changed.bottom = std::max(changed.bottom, row);
-      changed.left = std::min(changed.left, column);
-      changed.right = std::max(changed.right, column);
+    const Cell* cell = &model.at(row + shadow_.first(), 1);
+    Cell* shown = &shadow_.shown(row, 1);
+    int left = 0;
+    int right = 0;
+    for (int column = 1; column <= columns; ++column, ++cell, ++shown) {
+      if (*cell == *shown) continue;
+      *shown = *cell;
+      if (left == 0) left = column;
+      right = column;
     }
+    if (left == 0) return;
+    changed.top = std::min(changed.top, row);
+    changed.bottom = row;
+    changed.left = std::min(changed.left, left);
+    changed.right = std::max(changed.right, right);
   });
   if (changed.bottom == 0) return;
-  // The rectangle holds the changed cells and others the screen already shows: all are the model's.
-  std::size_t next = 0;
-  for (int row = changed.top; row <= changed.bottom; ++row) {
-    for (int column = changed.left; column <= changed.right; ++column) pending_[next++] = shadow_.shown(row, column);
-  }
-  screen_.writeCells(changed, std::span(pending_).first(next));
+  // The rectangle holds the changed cells and others the screen already shows, all as the shadow now
+  // has them: written straight from it.
+  screen_.writeCells(changed, &shadow_.shown(changed.top, changed.left), ScreenModel::kColumns);
 }
 
 }  // namespace kestrel

@@ -8,8 +8,6 @@
 // when it closes.
 #pragma once
 
-#include <array>
-
 #include "console/cell_screen.h"
 #include "console/display.h"
 #include "console/screen_shadow.h"
@@ -32,7 +30,6 @@ class CellDisplay final : public Display {
   CellScreen& screen_;
   CellWindow window_;
   ScreenShadow shadow_;
-  std::array<Cell, ScreenModel::kRows * ScreenModel::kColumns> pending_;  // the cells of the rectangle written
 };
 
 }  // namespace kestrel

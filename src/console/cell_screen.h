@@ -3,7 +3,7 @@
 // is the cell display's business.
 #pragma once
 
-#include <span>
+#include <cstddef>
 
 #include "console/screen_model.h"
 
@@ -37,8 +37,10 @@ class CellScreen {
   virtual ~CellScreen() = default;
 
   virtual CellWindow window() = 0;
-  // Writes `cells`, row by row, into `area` of the window.
-  virtual void writeCells(CellArea area, std::span<const Cell> cells) = 0;
+  // Writes into `area` of the window the cells from `cells` on, row by row: the area's row r (from 0) is
+  // area.columns() cells from cells[r * stride] on. A stride of 0 writes the same cells into every row;
+  // a stride of a model row writes the rectangle straight from a grid of the model's shape.
+  virtual void writeCells(CellArea area, const Cell* cells, std::size_t stride) = 0;
   // Places the cursor in the window, rows and columns from 1.
   virtual void placeCursor(int row, int column) = 0;
   // Hides the cursor, or shows it again in the shape it had before it was hidden.

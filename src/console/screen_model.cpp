@@ -1,6 +1,7 @@
 #include "console/screen_model.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace kestrel {
 namespace {
@@ -10,6 +11,13 @@ constexpr std::uint32_t kActing = 1u << 0x07 | 1u << 0x09 | 1u << 0x0A | 1u << 0
                                   1u << 0x1C | 1u << 0x1D | 1u << 0x1E | 1u << 0x1F;
 
 constexpr bool acts(std::uint8_t byte) { return byte < 0x20 && (kActing >> byte & 1u) != 0; }
+
+// A cell as the 16-bit word it is in memory, character and attribute in the machine's byte order.
+constexpr std::uint16_t cellWord(std::uint8_t character, std::uint8_t attribute) {
+  if constexpr (std::endian::native == std::endian::little) return static_cast<std::uint16_t>(character | attribute << 8);
+  return static_cast<std::uint16_t>(character << 8 | attribute);
+}
+static_assert(sizeof(Cell) == 2);
 
 }  // namespace
 
@@ -32,26 +40,26 @@ void ScreenModel::moveTo(int row, int column) {
 }
 
 void ScreenModel::write(std::string_view text) {
-  while (!text.empty()) {
-    const auto room = static_cast<std::size_t>(kColumns - column_ + 1);
-    std::size_t run = 0;
-    while (run < text.size() && run < room && !acts(static_cast<std::uint8_t>(text[run]))) ++run;
-    if (run == 0) {
-      control(static_cast<std::uint8_t>(text.front()));
-      run = 1;
-    } else {
-      put(text.substr(0, run));
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at != end) {
+    if (acts(static_cast<std::uint8_t>(*at))) {
+      control(static_cast<std::uint8_t>(*at++));
+      continue;
     }
-    text.remove_prefix(run);
+    // The run up to the next control byte, the end of the text or the end of the row, in one pass, a
+    // cell a 16-bit store.
+    Cell* const rowStart = &cells_[index(row_, 1)];
+    Cell* cell = rowStart + (column_ - 1);
+    const char* const stop = at + std::min(static_cast<std::ptrdiff_t>(end - at), rowStart + kColumns - cell);
+    const std::uint16_t attribute = cellWord(0, attribute_);
+    do {
+      *cell++ = std::bit_cast<Cell>(static_cast<std::uint16_t>(attribute | cellWord(static_cast<std::uint8_t>(*at++), 0)));
+    } while (at != stop && !acts(static_cast<std::uint8_t>(*at)));
+    changed(row_);
+    column_ = static_cast<int>(cell - rowStart) + 1;
+    if (column_ > kColumns) lineEnd();  // column 80 was written: the cursor wraps to the next row
   }
-}
-
-void ScreenModel::put(std::string_view run) {
-  Cell* cell = &cells_[index(row_, column_)];
-  for (const char byte : run) *cell++ = Cell{static_cast<std::uint8_t>(byte), attribute_};
-  changed(row_);
-  column_ += static_cast<int>(run.size());
-  if (column_ > kColumns) lineEnd();  // column 80 was written: the cursor wraps to the next row
 }
 
 void ScreenModel::control(std::uint8_t byte) {

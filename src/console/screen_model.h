@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -15,7 +16,10 @@ struct Cell {
   std::uint8_t character = ' ';
   std::uint8_t attribute = 0x07;
 
-  friend bool operator==(const Cell&, const Cell&) = default;
+  // Both bytes at once: the displays compare many cells a frame.
+  friend bool operator==(const Cell& a, const Cell& b) {
+    return std::bit_cast<std::uint16_t>(a) == std::bit_cast<std::uint16_t>(b);
+  }
 };
 
 class ScreenModel {
@@ -56,8 +60,6 @@ class ScreenModel {
   static std::size_t index(int row, int column) {
     return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
   }
-  // The bytes of `run` (no control byte among them, no more than the row's room) from the cursor on.
-  void put(std::string_view run);
   void control(std::uint8_t byte);
   void scroll();
   void changed(int row) { rowChanges_[static_cast<std::size_t>(row - 1)] = ++changes_; }

@@ -44,16 +44,16 @@ class VideoMemory final : public CellScreen {
     return {rows, columns > 0 ? columns : 80, 0, 0};
   }
 
-  void writeCells(CellArea area, std::span<const Cell> cells) override {
+  // A cell is video memory's word as it stands (the character, then the attribute), so each row of
+  // the area is copied in one string move.
+  void writeCells(CellArea area, const Cell* cells, std::size_t stride) override {
+    static_assert(sizeof(Cell) == 2);
     const std::uint16_t pageStart = dos::peekWord(0x40, 0x4E);
     const int columns = window().columns;
-    std::size_t next = 0;
     for (int row = area.top; row <= area.bottom; ++row) {
-      for (int column = area.left; column <= area.right; ++column) {
-        const Cell& cell = cells[next++];
-        const auto at = static_cast<std::uint16_t>(pageStart + ((row - 1) * columns + (column - 1)) * 2);
-        dos::pokeWord(segment_, at, static_cast<std::uint16_t>(cell.character | cell.attribute << 8));
-      }
+      const auto at = static_cast<std::uint16_t>(pageStart + ((row - 1) * columns + (area.left - 1)) * 2);
+      dos::copyWords(segment_, at, cells, static_cast<std::uint16_t>(area.columns()));
+      cells += stride;
     }
   }
 

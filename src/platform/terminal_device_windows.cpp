@@ -2,6 +2,7 @@
 
 #include "console/cell_display.h"
 
+#include <algorithm>
 #include <array>
 
 #include <windows.h>
@@ -72,17 +73,26 @@ class ConsoleCells final : public CellScreen {
     return window_;
   }
 
-  void writeCells(CellArea area, std::span<const Cell> cells) override {
-    for (std::size_t i = 0; i < cells.size() && i < out_.size(); ++i) {
-      out_[i].Char.UnicodeChar = static_cast<WCHAR>(glyphPoint(cells[i].character));
-      out_[i].Attributes = cells[i].attribute;
+  // In as many rows at a time as the buffer of CHAR_INFO holds (a blank of a tall window is more).
+  void writeCells(CellArea area, const Cell* cells, std::size_t stride) override {
+    const int columns = area.columns();
+    const int rowsAtOnce = static_cast<int>(out_.size()) / columns;
+    for (int top = area.top; top <= area.bottom; top += rowsAtOnce) {
+      const int bottom = std::min(area.bottom, top + rowsAtOnce - 1);
+      std::size_t next = 0;
+      for (int row = top; row <= bottom; ++row) {
+        const Cell* from = cells + static_cast<std::size_t>(row - area.top) * stride;
+        for (int column = 0; column < columns; ++column, ++next) {
+          out_[next].Char.UnicodeChar = static_cast<WCHAR>(glyphPoint(from[column].character));
+          out_[next].Attributes = from[column].attribute;
+        }
+      }
+      SMALL_RECT region{x(area.left), y(top), x(area.right), y(bottom)};
+      const Locked locked;
+      if (gState.givenBack) return;
+      ::WriteConsoleOutputW(output_, out_.data(), COORD{static_cast<SHORT>(columns), static_cast<SHORT>(bottom - top + 1)},
+                            COORD{0, 0}, &region);
     }
-    SMALL_RECT region{x(area.left), y(area.top), x(area.right), y(area.bottom)};
-    const Locked locked;
-    if (gState.givenBack) return;
-    ::WriteConsoleOutputW(output_, out_.data(),
-                          COORD{static_cast<SHORT>(area.columns()), static_cast<SHORT>(area.rows())}, COORD{0, 0},
-                          &region);
   }
 
   void placeCursor(int row, int column) override {

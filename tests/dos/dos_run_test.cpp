@@ -423,13 +423,12 @@ class GridScreen final : public CellScreen {
  public:
   explicit GridScreen(int rows) : rows_(rows), bytes(static_cast<std::size_t>(rows * 160), '\0') {}
   CellWindow window() override { return {rows_, 80, 0, 0}; }
-  void writeCells(CellArea area, std::span<const Cell> cells) override {
-    std::size_t next = 0;
+  void writeCells(CellArea area, const Cell* cells, std::size_t stride) override {
     for (int row = area.top; row <= area.bottom; ++row) {
-      for (int column = area.left; column <= area.right; ++column) {
-        bytes[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2)] = static_cast<char>(cells[next].character);
-        bytes[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2 + 1)] = static_cast<char>(cells[next].attribute);
-        ++next;
+      const Cell* from = cells + static_cast<std::size_t>(row - area.top) * stride;
+      for (int column = area.left; column <= area.right; ++column, ++from) {
+        bytes[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2)] = static_cast<char>(from->character);
+        bytes[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2 + 1)] = static_cast<char>(from->attribute);
       }
     }
   }

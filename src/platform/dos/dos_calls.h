@@ -61,6 +61,18 @@ inline void pokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t 
                : "memory");
 }
 
+// Copies `words` words from `from`, in the data segment, to `segment`:`offset` with the string
+// instruction (REP MOVSW): a row of cells into video memory in one go.
+inline void copyWords(std::uint16_t segment, std::uint16_t offset, const void* from, std::uint16_t words) {
+  std::uint32_t to = offset;
+  auto source = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(from));
+  std::uint32_t count = words;
+  asm volatile("pushw %%es\n\tmov %[segment], %%es\n\trep movsw\n\tpopw %%es"
+               : "+D"(to), "+S"(source), "+c"(count)
+               : [segment] "r"(segment)
+               : "memory");
+}
+
 // Interrupt vector `number` (INT 21h 35h, which answers in ES:BX) as segment << 16 | offset.
 inline std::uint32_t vector(std::uint8_t number) {
   std::uint16_t segment;
