@@ -7,6 +7,8 @@
 
 namespace kestrel {
 
+using namespace std::string_view_literals;
+
 RunFailure ControlFileWriter::open(const std::string& directoryPrefix) {
   const Result<std::string> found = calls_.fixedName(directoryPrefix, "FLSEARCH.CTL");
   if (found.failed()) return {Step::openControlFile, found.error()};
@@ -47,7 +49,7 @@ RunFailure ControlFileWriter::writeTrailer() {
 
 void ControlFileWriter::writeLine(std::string_view line, Step step) {
   put(line, step);
-  put("\r\n", step);
+  put("\r\n"sv, step);
 }
 
 void ControlFileWriter::put(std::string_view text, Step step) {

@@ -5,6 +5,8 @@
 
 namespace kestrel {
 
+using namespace std::string_view_literals;
+
 const std::array<std::string_view, 3> BannerLines::kTitle = {
     "KESTREL v1.00 : File area control file maker for RemoteAccess boards",
     "                Copyright (c) 2026 The KESTREL developers, free to share",
@@ -73,7 +75,7 @@ Result<int, RunFailure> ConversionRun::convert() {
     const NumberText security = numberText(area.security);
     const std::string_view path = ControlFileWriter::normalisePath(area.path);
     const FixedText<30> name = ControlFileWriter::normaliseName(area.name);
-    console_.writeLine("");
+    console_.writeLine(""sv);
     if (const RunFailure failure = writer_.writeArea(path, area.security, name)) return failure;
     showArea(areaNumber, displayField(name), displayField(path), security);
     console_.frameDone();  // never inside a status block, so no frame shows two areas at once
@@ -81,9 +83,9 @@ Result<int, RunFailure> ConversionRun::convert() {
 
   if (const RunFailure failure = writer_.writeTrailer()) return failure;
   if (const RunFailure failure = closeFiles()) return failure;
-  console_.writeLine("");
+  console_.writeLine(""sv);
   console_.setColour(colour::kYellow, colour::kBlack);
-  console_.writeLine("Conversion complete...");
+  console_.writeLine("Conversion complete..."sv);
 
   console_.flush();  // what the interpreter prints comes after the run's own text
   // The file the run opened, by the name it was found under: "DEL TEMP$$$$" but where the directory
@@ -102,23 +104,23 @@ void ConversionRun::showArea(int areaNumber, std::string_view nameField, std::st
     console_.write(text);
     console_.setColour(colour::kLightRed, colour::kBlack);
   };
-  label(10, 1, "Area #");
+  label(10, 1, "Area #"sv);
   writeNumberLine(areaNumber);
-  label(10, 17, "Name : ");
+  label(10, 17, "Name : "sv);
   console_.writeLine(nameField);
-  label(10, 60, "Security :");
+  label(10, 60, "Security :"sv);
   // A shorter level than the last area's would leave that one's last digits standing beside it.
   console_.write(security);
   console_.eraseToEndOfLine();
-  console_.writeLine("");
-  label(11, 17, "Path : ");
+  console_.writeLine(""sv);
+  label(11, 17, "Path : "sv);
   console_.writeLine(pathField);
 }
 
 void ConversionRun::writeNumberLine(int value) {
   NumberText text = numberText(value);
   console_.write(text);
-  console_.writeLine(" ");
+  console_.writeLine(" "sv);
 }
 
 RunFailure ConversionRun::closeFiles() {

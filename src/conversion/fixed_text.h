@@ -19,7 +19,7 @@ class FixedText {
 
   constexpr void assign(std::string_view text) {
     size_ = std::min(text.size(), N);
-    std::copy_n(text.data(), size_, bytes_.data());
+    std::char_traits<char>::copy(bytes_.data(), text.data(), size_);
   }
   // Fills up to `width` (at most N) with `c`.
   void padTo(std::size_t width, char c) {

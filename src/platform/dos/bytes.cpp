@@ -2,13 +2,6 @@
 
 namespace kestrel::dos {
 
-void* copyBytes(void* to, const void* from, std::size_t count) {
-  auto* out = static_cast<unsigned char*>(to);
-  const auto* in = static_cast<const unsigned char*>(from);
-  while (count-- > 0) *out++ = *in++;
-  return to;
-}
-
 void* moveBytes(void* to, const void* from, std::size_t count) {
   auto* out = static_cast<unsigned char*>(to);
   const auto* in = static_cast<const unsigned char*>(from);
@@ -16,12 +9,6 @@ void* moveBytes(void* to, const void* from, std::size_t count) {
   out += count;
   in += count;
   while (count-- > 0) *--out = *--in;
-  return to;
-}
-
-void* fillBytes(void* to, int value, std::size_t count) {
-  auto* out = static_cast<unsigned char*>(to);
-  while (count-- > 0) *out++ = static_cast<unsigned char>(value);
   return to;
 }
 

@@ -1,5 +1,6 @@
 // The memory functions of the DOS program's runtime (memcpy, memmove, memset, memcmp, memchr stand on
-// them), written once as plain loops, so that the same code runs in the tests of this machine.
+// them), written once, so that the same code runs in the tests of this machine (an x86 one): the
+// ascending copy and the fill by the 386's string instructions (bytes_i386.cpp), the rest plain loops.
 #pragma once
 
 #include <cstddef>
