@@ -92,16 +92,9 @@ row "  pages of program files" "$k_file" "$s_file" "$b_file" "$(ratio "$k_file" 
 row "bytes sent to a terminal" "$terminal_bytes" "-" "-" "-"
 row "  per area" "$((terminal_bytes / areas))" "-" "-" "-"
 row "wall time, median of 21 (us)" "$k_wall" "$s_wall" "$b_wall" "$(ratio "$k_wall" "$s_wall")"
-echo "budgets: instructions <= 0.50 x the static C program's, system calls <= its count,"
-echo "         peak resident memory <= 600 KiB, terminal bytes <= 669"
+echo "budgets: instructions <= 0.50 x the static C program's; system calls and peak resident memory"
+echo "         <= 1.25 x the static C program's"
 
-# The DOS program, when it is built (cmake --workflow --preset dos): its size, and the conventional
-# memory it holds while it runs, from its MZ header: the PSP, the load module, and the paragraphs it
-# asks for beyond it (its zeroed data, heap and stack).
-dos=$root/build/dos/KESTREL.EXE
-if [ -f "$dos" ]; then
-  read -r last pages header minalloc < <(od -An -tu2 -j2 -N10 "$dos" | awk '{print $1, $2, $4, $5}')
-  image=$(( (last == 0 ? pages * 512 : (pages - 1) * 512 + last) - header * 16 ))
-  echo "DOS program: $(stat -c %s "$dos") bytes (budget 40,960); conventional memory while it runs:" \
-    "$(( (256 + image + minalloc * 16) / 1024 )) KiB (budget 128 KiB, the interpreter not counted)"
-fi
+# The DOS program: its speed in DOSBox beside a plain DOS program, its size and its memory.
+echo
+bash "$root/bench/dos_run.sh"
