@@ -118,16 +118,18 @@ TEST_F(WholeRun, ExistingScratchFileIsUsedAndDeleted) {
 }
 
 TEST_F(WholeRun, InterpreterFromComspecGetsTheDeleteCommandUnexpanded) {
-  // A stand-in interpreter that records how it was started: no shell may turn "$$" into a number.
+  // A stand-in interpreter that records how it was started: no shell may turn "$$" into a number. What
+  // it prints comes after all of the run's own text.
   const std::string interpreter = inBoard("interpreter.sh");
   writeScript(interpreter,
-            "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\nprintf '%s' \"$RA\" > \"$0.env\"\n"
+            "#!/bin/sh\necho interpreter speaks\nprintf '%s|' \"$@\" > \"$0.args\"\nprintf '%s' \"$RA\" > \"$0.env\"\n"
             "m=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status)\n"
             "[ $((0x$m & 4096)) -ne 0 ] && echo ignored > \"$0.sigpipe\"\n");  // bit 13: SIGPIPE
   writeFile(inBoard("FILES.RA"), areaRecord("One", "", 1));
 
   const testing::ProgramResult result = run({{"RA", board()}, {"COMSPEC", interpreter}});
   EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_TRUE(result.output.ends_with("Conversion complete...\r\ninterpreter speaks\n")) << result.output;
   EXPECT_EQ(readFile(interpreter + ".args"), "/C|DEL TEMP$$$$|");
   EXPECT_EQ(readFile(interpreter + ".env"), board());
   EXPECT_TRUE(exists(inBoard("TEMP$$$$")));        // this interpreter deletes nothing, and nothing is reported

@@ -45,6 +45,7 @@ struct Outcome {
   int status = -1;
   std::string output;
   std::vector<std::string> calls;
+  std::vector<std::string> openAtInterpreter;
   bool controlExists = false;
   std::string control;
   bool scratchExists = false;
@@ -95,6 +96,7 @@ Outcome convertWith(const ScriptedCalls::Fault& fault, const std::string& comspe
     }
     outcome.output = sink.text;
     outcome.calls = calls.log();
+    outcome.openAtInterpreter = calls.openAtLastRun();
   }
   outcome.descriptorsLeft = openDescriptors() - descriptorsBefore;
   outcome.controlExists = exists(dir.prefix() + "FLSEARCH.CTL");
@@ -201,6 +203,7 @@ TEST_P(FaultInjection, EveryFailingCallEndsInTheExactReport) {
   const ErrorClass error = errorCase.error;
   const Outcome reference = convert(comspec, 0, ErrorClass::none);
   ASSERT_EQ(reference.status, kExitConverted);
+  EXPECT_EQ(reference.openAtInterpreter, std::vector<std::string>{});
   const ControlFileParts parts = split(reference.control);
   ASSERT_EQ(parts.trailer, "; End of Conversion\r\n");
   const std::regex report("\r\n(.*) in module KESTREL  at address ([0-9A-F]{4}:[0-9A-F]{4})\r\n$");
@@ -212,6 +215,7 @@ TEST_P(FaultInjection, EveryFailingCallEndsInTheExactReport) {
 
     EXPECT_EQ(outcome.descriptorsLeft, 0u);
     EXPECT_EQ(outcome.areaFile, boardAreas());
+    EXPECT_EQ(outcome.openAtInterpreter, std::vector<std::string>{});  // DEL finds the scratch file closed
     if (outcome.status == kExitConverted) {
       // The system gave the run another way (a refused open falls back; a delete is not checked).
       EXPECT_EQ(outcome.control, reference.control);
@@ -224,7 +228,11 @@ TEST_P(FaultInjection, EveryFailingCallEndsInTheExactReport) {
     if (step != Step::startInterpreter) {
       EXPECT_EQ(outcome.output.find("Conversion complete..."), std::string::npos);
     }
-    EXPECT_TRUE(outcome.scratchExists || step == Step::openScratchFile || step == Step::createScratchFile);
+    // The scratch file is open before "Converting files..." is shown, and only a failure to open it
+    // comes before that line.
+    const bool scratchFailed = step == Step::openScratchFile || step == Step::createScratchFile;
+    EXPECT_TRUE(outcome.scratchExists || scratchFailed);
+    EXPECT_EQ(outcome.output.find("Converting files...") == std::string::npos, scratchFailed);
     if (callBelongsTo(call, step)) {
       EXPECT_EQ(match[1], expectedMessage(errorCase, step)) << "at " << match[2];
     } else {
@@ -281,6 +289,23 @@ TEST_P(LateFailure, KeepsEveryLineWrittenOverTheOldControlFile) {
 
 INSTANTIATE_TEST_SUITE_P(BoardSizes, LateFailure, ::testing::Values(2, 40),
                          [](const auto& param) { return std::to_string(param.param) + "Areas"; });
+
+// A failure before FILES.RA was read leaves an old control file as it was, and one whose length
+// cannot be told counts as old: the report's close writes nothing into it.
+TEST(EarlyFailureOverAnOldControlFile, OfUnknownLengthItIsKept) {
+  const std::string old = ";\r\n; the last good one\r\n";
+  const Outcome outcome = convertWith(
+      [](const std::string& call) {
+        if (call.rfind("open FILES.RA", 0) == 0) return ErrorClass::deviceError;
+        return call == "size" ? ErrorClass::deviceError : ErrorClass::none;
+      },
+      "", boardAreas(), &old);
+  EXPECT_EQ(outcome.status, kExitFailed);
+  EXPECT_NE(outcome.output.find("Device I/O error in module KESTREL  at address 0008:0001"), std::string::npos)
+      << outcome.output;
+  EXPECT_NE(std::find(outcome.calls.begin(), outcome.calls.end(), "size"), outcome.calls.end());
+  EXPECT_EQ(outcome.control, old);
+}
 
 // The scratch file deleted at the end is the one the run opened: when it has gone by then, a file
 // whose name differs only in case (temp$$$$) is not taken for it.

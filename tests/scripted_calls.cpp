@@ -1,5 +1,7 @@
 #include "scripted_calls.h"
 
+#include <algorithm>
+
 namespace kestrel::testing {
 namespace {
 
@@ -27,11 +29,15 @@ ErrorClass ScriptedCalls::fault(std::string call) {
 
 Result<FileHandle> ScriptedCalls::open(const std::string& name, OpenMode mode) {
   if (const ErrorClass error = fault("open " + baseName(name) + " " + modeName(mode)); error != ErrorClass::none) return error;
-  return platformCalls().open(name, mode);
+  const Result<FileHandle> opened = platformCalls().open(name, mode);
+  if (!opened.failed()) open_[opened.value()] = baseName(name);
+  return opened;
 }
 
 Result<std::size_t> ScriptedCalls::readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) {
   if (const ErrorClass error = fault("read " + std::to_string(offset)); error != ErrorClass::none) return error;
+  // The buffer holds garbage, as one on the stack may: only the bytes the read fills may count.
+  std::fill(buffer.begin(), buffer.end(), std::byte{0xA5});
   return platformCalls().readAt(file, offset, buffer);
 }
 
@@ -53,6 +59,7 @@ Result<std::uint64_t> ScriptedCalls::size(FileHandle file) {
 }
 
 Result<void> ScriptedCalls::close(FileHandle file) {
+  open_.erase(file);
   if (const ErrorClass error = fault("close"); error != ErrorClass::none) {
     (void)platformCalls().close(file);  // a failed close still gives the descriptor back
     return error;
@@ -70,6 +77,8 @@ Result<void> ScriptedCalls::runProgram(const std::string& program, std::span<con
   std::string call = "run " + program;
   for (const std::string_view argument : arguments) ((call += " [") += argument) += "]";
   if (const ErrorClass error = fault(call); error != ErrorClass::none) return error;
+  openAtLastRun_.clear();
+  for (const auto& [file, name] : open_) openAtLastRun_.push_back(name);
   return platformCalls().runProgram(program, arguments, onWake);
 }
 

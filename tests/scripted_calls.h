@@ -20,6 +20,9 @@ class ScriptedCalls : public SystemCalls {
   void failWith(Fault fault) { fault_ = std::move(fault); }
   void setEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
   const std::vector<std::string>& log() const { return log_; }
+  // The files (by name, without the directory) still open when the last program was started: DOS and
+  // Windows delete no file that is open, so the interpreter's DEL must find the scratch file closed.
+  const std::vector<std::string>& openAtLastRun() const { return openAtLastRun_; }
 
   Result<std::string> fixedName(std::string_view prefix, std::string_view fixedName) override {
     return platformCalls().fixedName(prefix, fixedName);
@@ -40,6 +43,8 @@ class ScriptedCalls : public SystemCalls {
 
   Fault fault_;
   std::vector<std::string> log_;
+  std::map<FileHandle, std::string> open_;
+  std::vector<std::string> openAtLastRun_;
   std::map<std::string, std::string, std::less<>> environment_;
 };
 

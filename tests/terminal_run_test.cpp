@@ -1,5 +1,6 @@
 // Whole runs of the built program in a real terminal: tmux, 80 x 25, read back with capture-pane.
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <ostream>
@@ -152,6 +153,22 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"SEGV", true, 11}, SignalCase{"BUS", true, 7}, SignalCase{"FPE", true, 8},
                       SignalCase{"ILL", true, 4}, SignalCase{"INT", false, 2}, SignalCase{"TERM", false, 15},
                       SignalCase{"HUP", false, 1}));
+
+// Signals that the run was started with ignored (nohup's hangup, a script's trap '' ...) stay ignored
+// through the run: the stand-in interpreter reads what its parent, the run, ignores while it waits.
+TEST_F(TerminalRun, SignalsIgnoredAtTheStartStayIgnored) {
+  writeFile(dir_.prefix() + "FILES.RA", areaRecord("One", "O:\\", 1));
+  const std::string interpreter = dir_.prefix() + "interpreter";
+  writeScript(interpreter, "#!/bin/sh\nsed -n 's/^SigIgn:[[:space:]]*//p' /proc/$PPID/status > \"$0.ignored\"\n");
+  TmuxPane pane("trap '' HUP INT QUIT TERM USR1; cd " + shellQuoted(dir_.path()) + " && env RA=" +
+                shellQuoted(dir_.prefix()) + " COMSPEC=" + shellQuoted(interpreter) + " " + KESTREL_BINARY);
+  ASSERT_TRUE(pane.waitForExit());
+  EXPECT_EQ(pane.exitStatus(), "0\n");
+  const unsigned long ignored = std::stoul(readFile(interpreter + ".ignored"), nullptr, 16);
+  for (const int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1}) {
+    EXPECT_NE(ignored & 1ul << (signalNumber - 1), 0u) << "signal " << signalNumber << " is no longer ignored";
+  }
+}
 
 std::string manyAreas(int count) {
   std::string areas;

@@ -2,7 +2,9 @@
 // descriptors, arguments, boards with DOS-cased names, FIFOs in place of files, a file-size limit,
 // job control, resizing, short terminals, the key wait and the kinds of terminal.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -461,6 +463,45 @@ INSTANTIATE_TEST_SUITE_P(
                       NotAFileCase{"FifoAreaFile", "FILES.RA", false,
                                    "Path/File access error in module KESTREL  at address 0008:0001"}),
     [](const auto& param) { return std::string(param.param.title); });
+
+// A device is written as a device expects, waiting while it takes nothing: the run's link to a
+// terminal whose output is stopped (as by XOFF) writes the control file once it starts again.
+TEST(DeviceControlFile, AStoppedTerminalIsWaitedFor) {
+  TempDir dir;
+  writeFile(dir.prefix() + "FILES.RA", someAreas(3));
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string name = ::ptsname(master);
+  const int terminal = ::open(name.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  termios modes{};
+  ASSERT_EQ(::tcgetattr(terminal, &modes), 0);
+  ::cfmakeraw(&modes);  // the bytes as written
+  ASSERT_EQ(::tcsetattr(terminal, TCSANOW, &modes), 0);
+  ASSERT_EQ(::tcflow(terminal, TCOOFF), 0);
+  std::filesystem::create_symlink(name, dir.prefix() + "FLSEARCH.CTL");
+  std::thread restart([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::tcflow(terminal, TCOON);
+  });
+  const testing::ProgramResult result = testing::runProgram(dir.path(), {{"RA", dir.prefix()}});
+  restart.join();
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  const std::string expected = referenceControlFile(someAreas(3));
+  std::string received;
+  pollfd ready{master, POLLIN, 0};
+  while (received.size() < expected.size() && ::poll(&ready, 1, 2000) == 1) {
+    char bytes[4096];
+    const ssize_t got = ::read(master, bytes, sizeof bytes);
+    if (got <= 0) break;
+    received.append(bytes, static_cast<std::size_t>(got));
+  }
+  EXPECT_EQ(received, expected);
+  ::close(terminal);
+  ::close(master);
+}
 
 TEST(NotAFile, ProbeAnswersForAFifo) {
   TempDir dir;
