@@ -190,6 +190,19 @@ TEST_F(DosProgram, MissingDriveIsDeviceUnavailable) {
   EXPECT_TRUE(dos.scratchLeft);
 }
 
+// A run that fails before FILES.RA is read leaves the last good control file as it was: the file is
+// opened as it stands, never created over (which would empty it). Here FILES.RA is a directory.
+TEST_F(DosProgram, EarlyFailureKeepsTheOldControlFile) {
+  makeBoard("", false);
+  std::filesystem::create_directory(board() + "FILES.RA");
+  const std::string old = ";\r\n; the last good one\r\nC:\\FILES  1  Files\r\n";
+  writeFile(board() + "FLSEARCH.CTL", old);
+  const DosResult dos = runDos({"SET RA=C:\\BOARD\\"});
+  EXPECT_EQ(dos.exitStatus, 1);
+  EXPECT_NE(dos.output.find(" in module KESTREL  at address 0008:0001\r\n"), std::string::npos) << dos.output;
+  EXPECT_EQ(dos.control, old);
+}
+
 // A board on a read-only drive (a CD-ROM): the control file cannot be made on the write-protected
 // medium.
 TEST_F(DosProgram, ReadOnlyDriveRefusesTheControlFile) {
@@ -585,11 +598,13 @@ TEST_F(DosPicture, ControlCEndsTheRunAsFailedAndCriticalErrorsFail) {
   }
 }
 
-// The failure report waits for a key, which the runner presses a second later.
+// The failure report waits for a key, which the runner presses a second later: a key typed ahead,
+// before the run failed, is not taken for it.
 TEST_F(DosPicture, FailureReportWaitsForTheKey) {
-  const Picture dos = runOnScreen({"SET RA=C:\\MISSING\\"}, "key");
+  const Picture dos = runOnScreen({"SET RA=C:\\MISSING\\"}, "ahead key");
   TempDir here;
   expectSamePicture(dos, expectedPicture(here.path(), here.prefix() + "MISSING/", true));
+  EXPECT_EQ(readFile(drive_.prefix() + "KEY.TXT").substr(0, 4), "0000") << "the run ended before the key was pressed";
 }
 
 struct ArgumentCase {

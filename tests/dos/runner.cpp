@@ -4,7 +4,9 @@
 // page 0, 80 a row, character and attribute, as many rows as the screen has) and CURSOR.TXT (the
 // cursor's shape before and after, and its row and column after, in hexadecimal). Its own words come
 // first:
-//   key      presses Enter a second after the start, for the failure report's key wait;
+//   key      presses Enter a second after the start, for the failure report's key wait, and writes
+//            KEY.TXT: the ticks still to go before that press when the run ended (0000: it came first);
+//   ahead    types a key (x) before the start, as a person typing ahead would;
 //   break    answers a critical error (INT 24h) and then issues INT 23h half a second after the start,
 //            as DOS does on Ctrl-C, and writes the critical error's answer to BREAK.TXT;
 //   rows50   first makes the screen 80 x 50 (the VGA's 8 x 8 font);
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
   const std::uint8_t length = dos::peekByte(dos::__dos_psp, 0x80);
   std::uint8_t from = 0;
   bool pressKey = false;
+  bool typeAhead = false;
   bool pressBreak = false;
   bool rows50 = false;
   bool ownEnvironment = false;
@@ -103,6 +106,8 @@ int main(int argc, char** argv) {
     const std::string_view own(argv[word]);
     if (own == "key") {
       pressKey = true;
+    } else if (own == "ahead") {
+      typeAhead = true;
     } else if (own == "break") {
       pressBreak = true;
     } else if (own == "rows50") {
@@ -138,6 +143,7 @@ int main(int argc, char** argv) {
   dos::ExecParameters parameters = dos::execParameters(tail);
   if (ownEnvironment) parameters.environment = environmentFromFile();
   for (const char digit : closing) dos::int21({.ax = 0x3E00, .bx = static_cast<std::uint16_t>(digit - '0')});
+  if (typeAhead) dos::int16({.ax = 0x0500, .cx = 0x2D78});  // into the BIOS's buffer: scan code 2Dh, 'x'
   const std::uint32_t started = __dos_exec("KESTREL.EXE", &parameters);
   if (hook) setVector(0x1C, static_cast<std::uint16_t>(previous >> 16), static_cast<std::uint16_t>(previous));
   const std::uint16_t status = (started & 0x10000u) != 0 ? 0xFFFF : dos::int21({.ax = 0x4D00}).ax & 0xFF;
@@ -161,6 +167,11 @@ int main(int argc, char** argv) {
   out = text;
   appendHex(out, status);
   writeFile("STATUS.TXT", text, static_cast<std::uint16_t>(out - text));
+  if (pressKey) {
+    out = text;
+    appendHex(out, dos::peekWord(code, offsetOf(&__key_later_ticks)));
+    writeFile("KEY.TXT", text, static_cast<std::uint16_t>(out - text));
+  }
   if (pressBreak) {
     out = text;
     appendHex(out, dos::peekByte(code, offsetOf(&__key_later_answer)));
