@@ -111,20 +111,14 @@ bool runDosBox(const std::vector<DosDrive>& drives, const std::vector<std::strin
 }
 
 std::vector<std::string> withStatus(const std::string& command, const std::string& statusFile) {
-  // IF ERRORLEVEL n holds for n and above: test from the top, one label for each status, the labels
-  // of each call their own.
-  static int calls = 0;
-  const std::string tag = "S" + std::to_string(++calls) + "_";
-  std::vector<std::string> lines = {command};
-  for (int status = 255; status >= 0; --status) {
-    lines.push_back("IF ERRORLEVEL " + std::to_string(status) + " GOTO " + tag + std::to_string(status));
+  // IF ERRORLEVEL n holds for n and above, so the last that holds sets the status.
+  std::vector<std::string> lines = {command, "SET KSTATUS=0"};
+  for (int status = 1; status <= kHighestStatus; ++status) {
+    lines.push_back("IF ERRORLEVEL " + std::to_string(status) + " SET KSTATUS=" + std::to_string(status));
   }
-  for (int status = 255; status >= 0; --status) {
-    lines.push_back(":" + tag + std::to_string(status));
-    lines.push_back("ECHO " + std::to_string(status) + "> " + statusFile);
-    lines.push_back("GOTO " + tag + "DONE");
-  }
-  lines.push_back(":" + tag + "DONE");
+  lines.push_back("IF ERRORLEVEL " + std::to_string(kHighestStatus + 1) + " SET KSTATUS=more");
+  lines.push_back("ECHO %KSTATUS%> " + statusFile);
+  lines.push_back("SET KSTATUS=");
   return lines;
 }
 

@@ -1,8 +1,8 @@
 // The DOS the DOS program's tests run in, headless: DOSBox 0.74, or DOSBox-X built for WebAssembly and
 // run by node (KESTREL_DOS_EMULATOR=dosbox-x), each with host folders (or FAT images) as drives, one
 // batch file run from C:, and the emulator ended. DOSBox's shell cannot redirect standard error, and
-// IF ERRORLEVEL cannot write a file only when it holds, so the batch files below take exit statuses
-// with GOTO, where the test runner (RUNNER.EXE) cannot report them.
+// an IF ERRORLEVEL line's redirection makes its file whether or not the test holds, so the batch lines
+// below take an exit status with SET, where the test runner (RUNNER.EXE) cannot report it.
 #pragma once
 
 #include <string>
@@ -39,7 +39,10 @@ bool onDosBoxX();
 bool runDosBox(const std::vector<DosDrive>& drives, const std::vector<std::string>& batch,
                const DosMachine& machine = {});
 
-// Batch lines that run `command` and write its exit status (0 to 255) as text to `statusFile`.
+// Batch lines that run `command` and write its exit status as text to `statusFile`: 0 to 3, the
+// statuses KESTREL.EXE ends with, or "more", for a program that RUNNER.EXE cannot start (on a
+// processor older than the 386 it needs).
+inline constexpr int kHighestStatus = 3;
 std::vector<std::string> withStatus(const std::string& command, const std::string& statusFile);
 
 }  // namespace kestrel::testing
