@@ -15,8 +15,8 @@
 #include "conversion/paint_before_blocking.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/signals.h"
 #include "platform/line_end.h"
+#include "platform/signals.h"
 #include "platform/standard_streams.h"
 #include "platform/system_calls.h"
 #include "platform/terminal_device.h"
@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
   const std::unique_ptr<Display> display = openDisplay(device, kind.style);
   std::unique_ptr<TextConsole> console;
   if (display) {
-    console = std::make_unique<TerminalConsole>(*display, platformClock(), outputIsTerminal ? nullptr : &standardOutput(),
-                                                textBuffer());
+    console = std::make_unique<TerminalConsole>(*display, platformClock(),
+                                                outputIsTerminal ? nullptr : &standardOutput(), textBuffer());
   } else {
     // Plain text; on a terminal (TERM=dumb) with glyphs for the bytes that would act on it.
     if (outputIsTerminal) {

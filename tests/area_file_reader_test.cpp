@@ -1,9 +1,9 @@
 #include "conversion/area_file_reader.h"
 
-#include <ostream>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -197,7 +197,8 @@ TEST_F(AreaFileReaderFile, MissingFileIsCreatedEmptyAndHoldsNoArea) {
 TEST_F(AreaFileReaderFile, RefusedAccessFallsBackToWriteOnlyThenReadOnly) {
   testing::writeFile(dir_.prefix() + "FILES.RA", areaRecord("Only", "", 1));
   calls_.failWith([](const std::string& call) {
-    return call == "open FILES.RA readWrite" || call == "open FILES.RA writeOnly" ? ErrorClass::accessRefused : ErrorClass::none;
+    return call == "open FILES.RA readWrite" || call == "open FILES.RA writeOnly" ? ErrorClass::accessRefused
+                                                                                  : ErrorClass::none;
   });
   openOk(reader_, dir_.prefix());
   EXPECT_EQ(readArea(1).name, "Only");
@@ -239,9 +240,8 @@ TEST_F(AreaFileReaderFile, ReadsTheFirst200RecordsOnce) {
 // A failing read fails at the first area asked for, the one that reads the snapshot.
 TEST_F(AreaFileReaderFile, FailingReadIsReportedAtTheFirstArea) {
   openWith(areaRecord("One", "", 1) + areaRecord("Two", "", 2));
-  calls_.failWith([](const std::string& call) {
-    return call.rfind("read", 0) == 0 ? ErrorClass::deviceError : ErrorClass::none;
-  });
+  calls_.failWith(
+      [](const std::string& call) { return call.rfind("read", 0) == 0 ? ErrorClass::deviceError : ErrorClass::none; });
   AreaRecord area;
   const RunFailure failure = reader_.read(1, area);
   EXPECT_STREQ(failure.message(), "Device I/O error");

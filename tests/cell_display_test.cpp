@@ -52,9 +52,7 @@ class RecordingScreen final : public CellScreen {
   void showCursor(bool visible) override { cursorVisible.push_back(visible); }
   void bell() override { ++bells; }
 
-  Cell& at(int row, int column) {
-    return shown_[static_cast<std::size_t>((row - 1) * window_.columns + column - 1)];
-  }
+  Cell& at(int row, int column) { return shown_[static_cast<std::size_t>((row - 1) * window_.columns + column - 1)]; }
   // The cells written since the last call, all rectangles together.
   std::size_t takeCellsWritten() {
     std::size_t cells = 0;

@@ -25,7 +25,8 @@ class InterpreterChoice : public ::testing::TestWithParam<InterpreterCase> {};
 TEST_P(InterpreterChoice, StartsTheNamedProgramOrDeletesItself) {
   testing::ScriptedCalls calls;
   for (const auto& [name, value] : GetParam().environment) calls.setEnvironment(name, value);
-  calls.failWith([](const std::string& call) { return call.rfind("run", 0) == 0 ? ErrorClass::missingFile : ErrorClass::none; });
+  calls.failWith(
+      [](const std::string& call) { return call.rfind("run", 0) == 0 ? ErrorClass::missingFile : ErrorClass::none; });
   CommandInterpreter(calls).run(GetParam().command);
   EXPECT_EQ(calls.log(), GetParam().expectedCalls);
 }
@@ -38,7 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
         InterpreterCase{"WindowsName", {{"ComSpec", "C:\\cmd.exe"}}, "DEL X", {"run C:\\cmd.exe [/C] [DEL X]"}},
         InterpreterCase{"BothNames", {{"COMSPEC", "A"}, {"ComSpec", "B"}}, "DEL X", {"run A [/C] [DEL X]"}},
         // A quoted path names the program without its quotes.
-        InterpreterCase{"QuotedPath", {{"COMSPEC", "\"C:\\Program Files\\cmd.exe\""}}, "DEL X",
+        InterpreterCase{"QuotedPath",
+                        {{"COMSPEC", "\"C:\\Program Files\\cmd.exe\""}},
+                        "DEL X",
                         {"run C:\\Program Files\\cmd.exe [/C] [DEL X]"}},
         InterpreterCase{"OtherCaseIsNotTheVariable", {{"comspec", "/bin/cmd"}}, "DEL TEMP$$$$", {"remove TEMP$$$$"}},
         InterpreterCase{"BuiltInDelete", {}, "DEL TEMP$$$$", {"remove TEMP$$$$"}},

@@ -1,7 +1,7 @@
 #include "conversion/control_file_writer.h"
 
-#include <ostream>
 #include <filesystem>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -177,8 +177,8 @@ struct OpenCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const OpenCase& c) {
-  return out << (c.subdirectory.size() > 40 ? c.subdirectory.substr(0, 8) + "..." : "'" + c.subdirectory + "'")
-             << ": " << c.expectedMessage;
+  return out << (c.subdirectory.size() > 40 ? c.subdirectory.substr(0, 8) + "..." : "'" + c.subdirectory + "'") << ": "
+             << c.expectedMessage;
 }
 
 class ControlFileOpen : public ControlFileWriterFile, public ::testing::WithParamInterface<OpenCase> {};

@@ -121,10 +121,11 @@ TEST_F(WholeRun, InterpreterFromComspecGetsTheDeleteCommandUnexpanded) {
   // A stand-in interpreter that records how it was started: no shell may turn "$$" into a number. What
   // it prints comes after all of the run's own text.
   const std::string interpreter = inBoard("interpreter.sh");
-  writeScript(interpreter,
-            "#!/bin/sh\necho interpreter speaks\nprintf '%s|' \"$@\" > \"$0.args\"\nprintf '%s' \"$RA\" > \"$0.env\"\n"
-            "m=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status)\n"
-            "[ $((0x$m & 4096)) -ne 0 ] && echo ignored > \"$0.sigpipe\"\n");  // bit 13: SIGPIPE
+  writeScript(
+      interpreter,
+      "#!/bin/sh\necho interpreter speaks\nprintf '%s|' \"$@\" > \"$0.args\"\nprintf '%s' \"$RA\" > \"$0.env\"\n"
+      "m=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status)\n"
+      "[ $((0x$m & 4096)) -ne 0 ] && echo ignored > \"$0.sigpipe\"\n");  // bit 13: SIGPIPE
   writeFile(inBoard("FILES.RA"), areaRecord("One", "", 1));
 
   const testing::ProgramResult result = run({{"RA", board()}, {"COMSPEC", interpreter}});

@@ -9,9 +9,9 @@ namespace kestrel::testing {
 namespace {
 
 // 00 shows as a blank on a PC screen; 01-1F and 7F are the PC's pictures, which no converter gives.
-constexpr std::array<char32_t, 32> kControlGlyphs = {
-    U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
-    U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼'};
+constexpr std::array<char32_t, 32> kControlGlyphs = {U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙',
+                                                     U'♂', U'♀', U'♪', U'♫', U'☼', U'►', U'◄', U'↕', U'‼', U'¶', U'§',
+                                                     U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼'};
 
 std::array<char32_t, 128> convertedHighHalf() {
   std::array<char32_t, 128> points{};

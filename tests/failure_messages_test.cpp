@@ -65,8 +65,8 @@ constexpr MessageCase kCases[] = {
 
 TEST(FailureMessages, EveryRowOfTheTable) {
   for (const MessageCase& row : kCases) {
-    SCOPED_TRACE(testing::Message() << "step " << std::hex << static_cast<unsigned>(row.step) << ", class "
-                                    << std::dec << static_cast<int>(row.error));
+    SCOPED_TRACE(testing::Message() << "step " << std::hex << static_cast<unsigned>(row.step) << ", class " << std::dec
+                                    << static_cast<int>(row.error));
     EXPECT_STREQ(failureMessage(row.step, row.error), row.message);
   }
 }

@@ -270,7 +270,8 @@ class LateFailure : public ::testing::TestWithParam<int> {};
 
 TEST_P(LateFailure, KeepsEveryLineWrittenOverTheOldControlFile) {
   std::string areas;
-  for (int area = 1; area <= GetParam(); ++area) areas += areaRecord("Area", "C:\\AREA\\", static_cast<std::int16_t>(area));
+  for (int area = 1; area <= GetParam(); ++area)
+    areas += areaRecord("Area", "C:\\AREA\\", static_cast<std::int16_t>(area));
   const std::string old(2000, 'x');  // longer than the new one of a small board
   const Outcome reference = convertWith(nullptr, "", areas);
   bool read = false;
@@ -334,28 +335,28 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(std::string(), std::string("/bin/true")),
         ::testing::Values(
             // name, class: record open, create, control file open, read or close, write, interpreter
-            ErrorCase{"MissingFile", ErrorClass::missingFile, kPathNotFound, kPathNotFound, kPathNotFound,
-                      kAccessError, kAccessError, kIllegalFunctionCall},
-            ErrorCase{"MissingPath", ErrorClass::missingPath, kPathNotFound, kPathNotFound, kPathNotFound,
-                      kAccessError, kAccessError, kIllegalFunctionCall},
-            ErrorCase{"BadName", ErrorClass::badName, "Bad file name", "Bad file name", "Bad file name",
-                      kAccessError, kAccessError, kIllegalFunctionCall},
+            ErrorCase{"MissingFile", ErrorClass::missingFile, kPathNotFound, kPathNotFound, kPathNotFound, kAccessError,
+                      kAccessError, kIllegalFunctionCall},
+            ErrorCase{"MissingPath", ErrorClass::missingPath, kPathNotFound, kPathNotFound, kPathNotFound, kAccessError,
+                      kAccessError, kIllegalFunctionCall},
+            ErrorCase{"BadName", ErrorClass::badName, "Bad file name", "Bad file name", "Bad file name", kAccessError,
+                      kAccessError, kIllegalFunctionCall},
             ErrorCase{"SharingConflict", ErrorClass::sharingConflict, kPermissionDenied, kPermissionDenied,
                       kPermissionDenied, kPermissionDenied, kPermissionDenied, kIllegalFunctionCall},
             ErrorCase{"AccessRefused", ErrorClass::accessRefused, kAccessError, kAccessError, kAccessError,
                       kAccessError, kAccessError, kIllegalFunctionCall},
             ErrorCase{"WriteProtected", ErrorClass::writeProtected, kPermissionDenied, kPermissionDenied,
                       kPermissionDenied, kPermissionDenied, kPermissionDenied, kIllegalFunctionCall},
-            ErrorCase{"DiskFull", ErrorClass::diskFull, kTooManyFiles, kTooManyFiles, kTooManyFiles,
-                      kAccessError, "Disk full", kIllegalFunctionCall},
-            ErrorCase{"TooManyOpenFiles", ErrorClass::tooManyOpenFiles, kTooManyFiles, kTooManyFiles,
-                      kTooManyFiles, kAccessError, kAccessError, kIllegalFunctionCall},
+            ErrorCase{"DiskFull", ErrorClass::diskFull, kTooManyFiles, kTooManyFiles, kTooManyFiles, kAccessError,
+                      "Disk full", kIllegalFunctionCall},
+            ErrorCase{"TooManyOpenFiles", ErrorClass::tooManyOpenFiles, kTooManyFiles, kTooManyFiles, kTooManyFiles,
+                      kAccessError, kAccessError, kIllegalFunctionCall},
             ErrorCase{"DeviceError", ErrorClass::deviceError, "Device I/O error", "Device I/O error",
                       "Device I/O error", "Device I/O error", "Device I/O error", kIllegalFunctionCall},
             ErrorCase{"NoDevice", ErrorClass::noDevice, "Device unavailable", "Device unavailable",
                       "Device unavailable", "Device unavailable", "Device unavailable", kIllegalFunctionCall},
-            ErrorCase{"OutOfMemory", ErrorClass::outOfMemory, kAccessError, kAccessError, kTooManyFiles,
-                      kAccessError, kAccessError, "Out of memory"},
+            ErrorCase{"OutOfMemory", ErrorClass::outOfMemory, kAccessError, kAccessError, kTooManyFiles, kAccessError,
+                      kAccessError, "Out of memory"},
             ErrorCase{"ShortWrite", ErrorClass::shortWrite, "", "", "", "", "Disk full", ""})),
     [](const ::testing::TestParamInfo<FaultInjection::ParamType>& param) {
       return std::string(std::get<0>(param.param)[0] == '\0' ? "BuiltInDelete" : "Comspec") + "_" +

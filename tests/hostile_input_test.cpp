@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <ostream>
 #include <filesystem>
+#include <ostream>
 
 #include <gtest/gtest.h>
 

@@ -51,7 +51,7 @@ TEST(Renderer, SendsOnlyTheCellsThatChanged) {
   model.write("Games");
   EXPECT_EQ(frame(model, renderer), "\x1b[10;24H\x1b[91mGames");
   model.moveTo(10, 24);
-  model.write("Gamma");  // two cells differ
+  model.write("Gamma");                                // two cells differ
   EXPECT_EQ(frame(model, renderer), "\x1b[10;27Hma");  // and the cursor is where the model has it
   EXPECT_EQ(frame(model, renderer), "");
 }
@@ -113,9 +113,8 @@ TEST_P(RendererColour, MapsTheIbmColourToItsSgrCode) {
 INSTANTIATE_TEST_SUITE_P(Colours, RendererColour,
                          ::testing::Values(ColourCase{1, 0, "34"}, ColourCase{3, 0, "36"}, ColourCase{4, 0, "31"},
                                            ColourCase{6, 0, "33"}, ColourCase{8, 0, "90"}, ColourCase{11, 0, "96"},
-                                           ColourCase{12, 0, "91"}, ColourCase{13, 0, "95"},
-                                           ColourCase{14, 0, "93"}, ColourCase{15, 0, "97"},
-                                           ColourCase{7, 1, "44"}, ColourCase{7, 4, "41"},
+                                           ColourCase{12, 0, "91"}, ColourCase{13, 0, "95"}, ColourCase{14, 0, "93"},
+                                           ColourCase{15, 0, "97"}, ColourCase{7, 1, "44"}, ColourCase{7, 4, "41"},
                                            ColourCase{2, 6, "32;43"}));
 
 TEST(Renderer, TerminalShowsEveryByteAsItsGlyphAndNothingElse) {

@@ -28,7 +28,8 @@ ErrorClass ScriptedCalls::fault(std::string call) {
 }
 
 Result<FileHandle> ScriptedCalls::open(const std::string& name, OpenMode mode) {
-  if (const ErrorClass error = fault("open " + baseName(name) + " " + modeName(mode)); error != ErrorClass::none) return error;
+  if (const ErrorClass error = fault("open " + baseName(name) + " " + modeName(mode)); error != ErrorClass::none)
+    return error;
   const Result<FileHandle> opened = platformCalls().open(name, mode);
   if (!opened.failed()) open_[opened.value()] = baseName(name);
   return opened;

@@ -49,8 +49,8 @@ TEST(StreamConsole, FullBufferGoesOutBeforeMoreTextAndNothingIsLost) {
     }
   }  // closing flushes the rest
   EXPECT_EQ(sink.all(), expected);
-  EXPECT_EQ(sink.writes, (std::vector<std::string>{"0123456789\r\n", "abcdefghij\r\n", std::string(40, 'x'),
-                                                   "\r\nend\r\n"}));
+  EXPECT_EQ(sink.writes,
+            (std::vector<std::string>{"0123456789\r\n", "abcdefghij\r\n", std::string(40, 'x'), "\r\nend\r\n"}));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(TerminalKind, FromTheEnvironment) {
       {{{"NO_COLOR", ""}}, false, true, true},  // set but empty is not the no-colour wish
       {{{"LANG", "C"}}, false, true, false},
       {{{"LC_ALL", "de_DE.ISO-8859-15@euro"}, {"LANG", "de_DE.UTF-8"}}, false, true, false},  // LC_ALL first
-      {{{"LC_ALL", ""}, {"LC_CTYPE", "C.utf8"}, {"LANG", "C"}}, false, true, true},  // empty is not set
+      {{{"LC_ALL", ""}, {"LC_CTYPE", "C.utf8"}, {"LANG", "C"}}, false, true, true},           // empty is not set
       {{{"LANG", "ja_JP.eucJP"}}, false, true, false},
   };
   for (const KindCase& c : cases) {

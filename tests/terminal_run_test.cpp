@@ -3,12 +3,12 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <ostream>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -22,13 +22,13 @@ namespace {
 
 using testing::areaRecord;
 using testing::readFile;
-using testing::TempDir;
-using testing::writeFile;
-using testing::writeScript;
 using testing::shellQuoted;
+using testing::TempDir;
 using testing::textAt;
 using testing::tmuxAvailable;
 using testing::TmuxPane;
+using testing::writeFile;
+using testing::writeScript;
 
 class TerminalRun : public ::testing::Test {
  protected:
@@ -147,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"ALRM", true, 14}, SignalCase{"VTALRM", true, 26}, SignalCase{"PROF", true, 27},
                       SignalCase{"XCPU", true, 24}, SignalCase{"PWR", true, 30}, SignalCase{"SYS", true, 31},
                       SignalCase{"IO", true, 29}, SignalCase{"STKFLT", true, 16}, SignalCase{"TRAP", true, 5},
-                      SignalCase{"ABRT", true, 6},
-                      SignalCase{"34", true, 34}, SignalCase{"64", true, 64},  // the first and last real-time ones
+                      SignalCase{"ABRT", true, 6}, SignalCase{"34", true, 34},
+                      SignalCase{"64", true, 64},  // the first and last real-time ones
                       // The faults, sent from outside here, end the program as a real fault would.
                       SignalCase{"SEGV", true, 11}, SignalCase{"BUS", true, 7}, SignalCase{"FPE", true, 8},
                       SignalCase{"ILL", true, 4}, SignalCase{"INT", false, 2}, SignalCase{"TERM", false, 15},
@@ -249,8 +249,8 @@ TEST_F(TerminalRun, EndingSignalEndsTheRunWhileOutputIsStopped) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const std::string shell = pane.display("#{pane_pid}");
   ASSERT_EQ(std::system(("pkill -TERM -P " + shell + " -x kestrel").c_str()), 0);
-  EXPECT_TRUE(waitUntil([&] { return testing::exists(pane.statusFile()) && !readFile(pane.statusFile()).empty(); },
-                        3000))
+  EXPECT_TRUE(
+      waitUntil([&] { return testing::exists(pane.statusFile()) && !readFile(pane.statusFile()).empty(); }, 3000))
       << "the signal did not end the run while the output was stopped";
   pane.tmux("send-keys C-q");
   ASSERT_TRUE(pane.waitForExit());
@@ -279,9 +279,9 @@ TEST_F(TerminalRun, StalledReadShowsTheBannerWhileItWaits) {
   }
   writeFile(dir_.prefix() + "FILES.RA", areaRecord("One", "", 1));
   // The leak checker of a sanitizer build cannot work under strace's ptrace, so it is off here.
-  TmuxPane pane("echo left on the screen; cd " + shellQuoted(dir_.path()) + " && env -u COMSPEC ASAN_OPTIONS=detect_leaks=0 RA=" +
-                shellQuoted(dir_.prefix()) + " strace -f -o /dev/null -P " + shellQuoted(dir_.prefix() + "FILES.RA") +
-                " -e trace=pread64 " +
+  TmuxPane pane("echo left on the screen; cd " + shellQuoted(dir_.path()) +
+                " && env -u COMSPEC ASAN_OPTIONS=detect_leaks=0 RA=" + shellQuoted(dir_.prefix()) +
+                " strace -f -o /dev/null -P " + shellQuoted(dir_.prefix() + "FILES.RA") + " -e trace=pread64 " +
                 "-e inject=pread64:delay_enter=2000000 " + KESTREL_BINARY);
   ASSERT_TRUE(pane.waitFor("Converting files..."));
   EXPECT_FALSE(testing::exists(pane.statusFile())) << "the read did not stall";
@@ -300,9 +300,11 @@ TEST_F(TerminalRun, ContinuedWhileTheInterpreterRunsRepaintsAtOnce) {
   writeScript(dir_.prefix() + "slow-interpreter", "#!/bin/sh\nsleep 4\n: > " + shellQuoted(done) + "\n");
   TmuxPane pane("env PS1='ready> ' bash --norc --noprofile -i");
   ASSERT_TRUE(pane.waitFor("ready>"));
-  pane.tmux("send-keys " + shellQuoted("cd " + shellQuoted(dir_.path()) + " && COMSPEC=" +
-                                       shellQuoted(dir_.prefix() + "slow-interpreter") + " RA=" +
-                                       shellQuoted(dir_.prefix()) + " " + KESTREL_BINARY) + " Enter");
+  pane.tmux("send-keys " +
+            shellQuoted("cd " + shellQuoted(dir_.path()) +
+                        " && COMSPEC=" + shellQuoted(dir_.prefix() + "slow-interpreter") +
+                        " RA=" + shellQuoted(dir_.prefix()) + " " + KESTREL_BINARY) +
+            " Enter");
   ASSERT_TRUE(pane.waitFor("Conversion complete..."));
   pane.tmux("send-keys C-z");
   ASSERT_TRUE(pane.waitFor("Stopped"));
@@ -329,9 +331,9 @@ TEST_P(TerminalRedirect, FailureReportDoesNotWaitForAKey) {
   TmuxPane pane(kestrel(dir_.prefix() + "missing/") + " " + GetParam().redirect);
   ASSERT_TRUE(pane.waitForExit()) << "the run waited for a key";
   EXPECT_EQ(pane.exitStatus(), "1\n");
-  const std::string shown = pane.tmux("capture-pane -p") + (testing::exists(dir_.prefix() + "out.txt")
-                                                                 ? readFile(dir_.prefix() + "out.txt")
-                                                                 : std::string());
+  const std::string shown =
+      pane.tmux("capture-pane -p") +
+      (testing::exists(dir_.prefix() + "out.txt") ? readFile(dir_.prefix() + "out.txt") : std::string());
   EXPECT_NE(shown.find("Path not found in module KESTREL  at address 0007:0001"), std::string::npos);
   EXPECT_EQ(shown.find("Hit any key"), std::string::npos);
 }

@@ -143,8 +143,7 @@ inline void expectColour(const std::vector<ShownRow>& rows, int row, int column,
 // What the picture of a finished conversion shows whatever the board: the banner on rows 1 to 8, the
 // colours of the status block on rows 10 and 11 (for a name and a path of the lengths given, and a
 // one-digit area number and security level), and the completion on row 13.
-inline void expectConversionPicture(const std::vector<ShownRow>& rows, std::size_t nameLength,
-                                    std::size_t pathLength) {
+inline void expectConversionPicture(const std::vector<ShownRow>& rows, std::size_t nameLength, std::size_t pathLength) {
   for (int row = 1; row <= 3; ++row) {
     const std::string_view line = BannerLines::kTitle[static_cast<std::size_t>(row - 1)];
     EXPECT_EQ(textAt(rows, row, 1, line.size()), line);

@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <iostream>
-#include <ostream>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
+#include <ostream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -70,9 +70,9 @@ TEST_P(ClosedDescriptors, ControlFileComesOutExact) {
   writeFile(dir.prefix() + "FILES.RA", someAreas(5));
   const std::string interpreter = dir.prefix() + "interpreter";
   writeScript(interpreter,
-            "#!/bin/sh\n"
-            "open=''; for fd in 0 1 2; do [ -e /proc/$$/fd/$fd ] && open=\"$open$fd\"; done\n"
-            "echo \"$open\" >open-descriptors; rm -f 'TEMP$$$$'\n");
+              "#!/bin/sh\n"
+              "open=''; for fd in 0 1 2; do [ -e /proc/$$/fd/$fd ] && open=\"$open$fd\"; done\n"
+              "echo \"$open\" >open-descriptors; rm -f 'TEMP$$$$'\n");
   const testing::ProgramResult result =
       shell(GetParam().script, dir.path(), {{"RA", dir.prefix()}, {"COMSPEC", interpreter}});
   EXPECT_EQ(result.exitStatus, 0);
@@ -114,29 +114,27 @@ TEST_P(Arguments, PrintAndTouchNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Arguments,
-    ::testing::Values(ArgumentCase{"Help", "--help", 0, "Usage: kestrel [--help | -h | /? | --version]\n", ""},
-                      ArgumentCase{"ShortHelp", "-h", 0, "Usage: kestrel", ""},
-                      ArgumentCase{"DosHelp", "'/?'", 0, "Usage: kestrel", ""},
-                      ArgumentCase{"Version", "--version", 0, "kestrel " KESTREL_VERSION "\n", ""},
-                      // What could not be shown is no success.
-                      ArgumentCase{"HelpOnAFullDisk", "--help >/dev/full", 1, "",
-                                   "kestrel: cannot write to standard output\n"},
-                      ArgumentCase{"VersionOnAFullDisk", "--version >/dev/full", 1, "",
-                                   "kestrel: cannot write to standard output\n"},
-                      // Named on one line, with nothing in it that acts on a terminal.
-                      ArgumentCase{"ControlBytes", "\"$(printf 'a\\033]0;x\\007\\nb\\001\\\\')\"", 2, "",
-                                   "kestrel: unknown argument 'a\\033]0;x\\a\\nb\\x01\\\\'; see 'kestrel --help'\n"},
-                      // 0x9B starts a control sequence on an 8-bit terminal, U+009B on a UTF-8 one; a cut
-                      // or overlong sequence is no text either. Printable UTF-8 stays as it is.
-                      ArgumentCase{"EightBitControls",
-                                   "\"$(printf 'a\\233[2Jb\\302\\233c\\303\\251d\\303e\\300\\257')\"", 2, "",
-                                   "kestrel: unknown argument 'a\\x9b[2Jb\\xc2\\x9bc\xc3\xa9" "d\\xc3" "e\\xc0\\xaf'; "
-                                   "see 'kestrel --help'\n"},
-                      ArgumentCase{"Unknown", "--board", 2, "",
-                                   "kestrel: unknown argument '--board'; see 'kestrel --help'\n"},
-                      ArgumentCase{"HelpAndMore", "--help extra", 2, "",
-                                   "kestrel: unknown argument 'extra'; see 'kestrel --help'\n"},
-                      ArgumentCase{"Empty", "''", 2, "", "kestrel: unknown argument ''; see 'kestrel --help'\n"}),
+    ::testing::Values(
+        ArgumentCase{"Help", "--help", 0, "Usage: kestrel [--help | -h | /? | --version]\n", ""},
+        ArgumentCase{"ShortHelp", "-h", 0, "Usage: kestrel", ""},
+        ArgumentCase{"DosHelp", "'/?'", 0, "Usage: kestrel", ""},
+        ArgumentCase{"Version", "--version", 0, "kestrel " KESTREL_VERSION "\n", ""},
+        // What could not be shown is no success.
+        ArgumentCase{"HelpOnAFullDisk", "--help >/dev/full", 1, "", "kestrel: cannot write to standard output\n"},
+        ArgumentCase{"VersionOnAFullDisk", "--version >/dev/full", 1, "", "kestrel: cannot write to standard output\n"},
+        // Named on one line, with nothing in it that acts on a terminal.
+        ArgumentCase{"ControlBytes", "\"$(printf 'a\\033]0;x\\007\\nb\\001\\\\')\"", 2, "",
+                     "kestrel: unknown argument 'a\\033]0;x\\a\\nb\\x01\\\\'; see 'kestrel --help'\n"},
+        // 0x9B starts a control sequence on an 8-bit terminal, U+009B on a UTF-8 one; a cut
+        // or overlong sequence is no text either. Printable UTF-8 stays as it is.
+        ArgumentCase{"EightBitControls", "\"$(printf 'a\\233[2Jb\\302\\233c\\303\\251d\\303e\\300\\257')\"", 2, "",
+                     "kestrel: unknown argument 'a\\x9b[2Jb\\xc2\\x9bc\xc3\xa9"
+                     "d\\xc3"
+                     "e\\xc0\\xaf'; "
+                     "see 'kestrel --help'\n"},
+        ArgumentCase{"Unknown", "--board", 2, "", "kestrel: unknown argument '--board'; see 'kestrel --help'\n"},
+        ArgumentCase{"HelpAndMore", "--help extra", 2, "", "kestrel: unknown argument 'extra'; see 'kestrel --help'\n"},
+        ArgumentCase{"Empty", "''", 2, "", "kestrel: unknown argument ''; see 'kestrel --help'\n"}),
     [](const auto& param) { return std::string(param.param.title); });
 
 // The usage text names what an operator needs.
@@ -203,12 +201,11 @@ TEST(DosNames, UnlistableDirectoryFailsTheOpenAndCreatesNothing) {
   // Others may pass through the board's directory, and write in it, but not list it.
   std::filesystem::permissions(board.path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_write |
                                                  std::filesystem::perms::others_exec);
-  const testing::ProgramResult result = testing::runCommand(
-      {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", KESTREL_BINARY}, work.path(),
-      {{"RA", board.prefix()}});
+  const testing::ProgramResult result =
+      testing::runCommand({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", KESTREL_BINARY},
+                          work.path(), {{"RA", board.prefix()}});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_NE(result.output.find("Path/File access error in module KESTREL  at address 0008:0001\r\n"),
-            std::string::npos)
+  EXPECT_NE(result.output.find("Path/File access error in module KESTREL  at address 0008:0001\r\n"), std::string::npos)
       << result.output;
   EXPECT_FALSE(exists(board.prefix() + "FILES.RA"));
   EXPECT_EQ(readFile(board.prefix() + "FLSEARCH.CTL"), "the last good control file\r\n");
@@ -260,21 +257,22 @@ TEST_P(UntrustedLink, IsNotFollowedByRoot) {
   EXPECT_FALSE(exists(roots.prefix() + "created"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RootsRun, UntrustedLink,
-    ::testing::Values(
-        LinkCase{"ControlFile", "FLSEARCH.CTL", false, "Path/File access error in module KESTREL  at address 0007:0001"},
-        LinkCase{"ControlFileInLowerCase", "flsearch.ctl", false,
-                 "Path/File access error in module KESTREL  at address 0007:0001"},
-        LinkCase{"DanglingControlFile", "FLSEARCH.CTL", true,
-                 "Path/File access error in module KESTREL  at address 0007:0001"},
-        LinkCase{"ScratchFile", "TEMP$$$$", false, "Path/File access error in module KESTREL  at address 0005:0001"},
-        LinkCase{"DanglingScratchFile", "TEMP$$$$", true,
-                 "Path/File access error in module KESTREL  at address 0005:0001"},
-        LinkCase{"AreaFile", "FILES.RA", false, "Path/File access error in module KESTREL  at address 0008:0001"},
-        LinkCase{"DanglingAreaFileInLowerCase", "files.ra", true,
-                 "Path/File access error in module KESTREL  at address 0008:0001"}),
-    [](const auto& param) { return std::string(param.param.title); });
+INSTANTIATE_TEST_SUITE_P(RootsRun, UntrustedLink,
+                         ::testing::Values(LinkCase{"ControlFile", "FLSEARCH.CTL", false,
+                                                    "Path/File access error in module KESTREL  at address 0007:0001"},
+                                           LinkCase{"ControlFileInLowerCase", "flsearch.ctl", false,
+                                                    "Path/File access error in module KESTREL  at address 0007:0001"},
+                                           LinkCase{"DanglingControlFile", "FLSEARCH.CTL", true,
+                                                    "Path/File access error in module KESTREL  at address 0007:0001"},
+                                           LinkCase{"ScratchFile", "TEMP$$$$", false,
+                                                    "Path/File access error in module KESTREL  at address 0005:0001"},
+                                           LinkCase{"DanglingScratchFile", "TEMP$$$$", true,
+                                                    "Path/File access error in module KESTREL  at address 0005:0001"},
+                                           LinkCase{"AreaFile", "FILES.RA", false,
+                                                    "Path/File access error in module KESTREL  at address 0008:0001"},
+                                           LinkCase{"DanglingAreaFileInLowerCase", "files.ra", true,
+                                                    "Path/File access error in module KESTREL  at address 0008:0001"}),
+                         [](const auto& param) { return std::string(param.param.title); });
 
 // A link of root's, or of the user the run is for, is followed as before: FLSEARCH.CTL linked to
 // /dev/full still ends in "Disk full", and the board user's own link works for their own run. Nothing
@@ -310,9 +308,9 @@ TEST(TrustedLink, TheUsersOwnLinkServesTheirOwnRun) {
   linkAs("real.ctl", board.prefix(), "FLSEARCH.CTL", kBoardUser);
   ASSERT_EQ(::chown(board.path().c_str(), kBoardUser, kBoardUser), 0);
   std::filesystem::permissions(board.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
-  const testing::ProgramResult result = testing::runCommand(
-      {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", KESTREL_BINARY}, board.path(),
-      {{"RA", board.prefix()}});
+  const testing::ProgramResult result =
+      testing::runCommand({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", KESTREL_BINARY},
+                          board.path(), {{"RA", board.prefix()}});
   EXPECT_EQ(result.exitStatus, 0) << result.output;
   EXPECT_EQ(readFile(board.prefix() + "real.ctl"), referenceControlFile(someAreas(3)));
 }
@@ -359,10 +357,12 @@ TEST(OneRunAtATime, TwoRunsTogetherLeaveAWholeConversion) {
   int heldOut = 0;
   for (int round = 0; round < 30; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    const testing::ProgramResult result = shell(
-        "(cd " + shellQuoted(first.path()) + " && \"$0\" > out; echo $? > status) & "
-        "(cd " + shellQuoted(second.path()) + " && \"$0\" > out; echo $? > status) & wait",
-        board.path(), {{"RA", board.prefix()}});
+    const testing::ProgramResult result =
+        shell("(cd " + shellQuoted(first.path()) +
+                  " && \"$0\" > out; echo $? > status) & "
+                  "(cd " +
+                  shellQuoted(second.path()) + " && \"$0\" > out; echo $? > status) & wait",
+              board.path(), {{"RA", board.prefix()}});
     ASSERT_EQ(result.exitStatus, 0);
     for (const TempDir* run : {&first, &second}) {
       const std::string status = readFile(run->prefix() + "status");
@@ -407,9 +407,10 @@ TEST_P(EarlyFailure, KeepsTheLastGoodControlFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ControlFiles, EarlyFailure,
-                         ::testing::Values(KeptCase{"Good", true, ";\r\n; the last good one\r\nC:\\FILES  1  Files\r\n", true},
-                                           KeptCase{"OneByte", true, "x", true},
-                                           KeptCase{"Empty", true, "", false}, KeptCase{"Missing", false, "", false}),
+                         ::testing::Values(KeptCase{"Good", true, ";\r\n; the last good one\r\nC:\\FILES  1  Files\r\n",
+                                                    true},
+                                           KeptCase{"OneByte", true, "x", true}, KeptCase{"Empty", true, "", false},
+                                           KeptCase{"Missing", false, "", false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // RA is used exactly as given: only the fixed name is taken without its case.
@@ -563,9 +564,7 @@ struct LocaleCase {
   bool utf8;
 };
 
-std::ostream& operator<<(std::ostream& out, const LocaleCase& c) {
-  return out << c.variable << "=" << c.value;
-}
+std::ostream& operator<<(std::ostream& out, const LocaleCase& c) { return out << c.variable << "=" << c.value; }
 
 class TerminalLocale : public TerminalKinds, public ::testing::WithParamInterface<LocaleCase> {};
 
@@ -581,7 +580,8 @@ TEST_P(TerminalLocale, GlyphsFitTheCharacterSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, TerminalLocale,
-                         ::testing::Values(LocaleCase{"LANG", "C", false}, LocaleCase{"LANG", "en_US.ISO-8859-1", false},
+                         ::testing::Values(LocaleCase{"LANG", "C", false},
+                                           LocaleCase{"LANG", "en_US.ISO-8859-1", false},
                                            LocaleCase{"LC_ALL", "POSIX", false},
                                            LocaleCase{"LC_CTYPE", "de_DE.utf8", true},
                                            LocaleCase{"LANG", "en_GB.UTF-8", true}, LocaleCase{"LANG", "", true}),
@@ -603,8 +603,8 @@ class UnixTerminal : public ::testing::Test {
   // A failing run (its directory is missing) that waits for a key.
   // `launcher` comes before the program's environment ("setsid -w ", say).
   std::string failingRun(const std::string& launcher = "") const {
-    return "cd " + shellQuoted(dir_.path()) + " && " + launcher + "env -u COMSPEC RA=" +
-           shellQuoted(dir_.prefix() + "missing/") + " " + KESTREL_BINARY;
+    return "cd " + shellQuoted(dir_.path()) + " && " + launcher +
+           "env -u COMSPEC RA=" + shellQuoted(dir_.prefix() + "missing/") + " " + KESTREL_BINARY;
   }
   TempDir dir_;
 };
@@ -686,7 +686,8 @@ TEST_P(BackgroundRun, GivesTheShellItsTerminalWhileStopped) {
   pane.tmux("send-keys " + shellQuoted("stty -g > " + modes + "before") + " Enter");
   const std::string ra = GetParam().failing ? dir_.prefix() + "missing/" : dir_.prefix();
   pane.tmux("send-keys " + shellQuoted("cd " + shellQuoted(dir_.path())) + " Enter");
-  pane.tmux("send-keys " + shellQuoted("env -u COMSPEC RA=" + shellQuoted(ra) + " " + KESTREL_BINARY + " &") + " Enter");
+  pane.tmux("send-keys " + shellQuoted("env -u COMSPEC RA=" + shellQuoted(ra) + " " + KESTREL_BINARY + " &") +
+            " Enter");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   pane.tmux("send-keys Enter");  // the shell tells of a stopped job before its next prompt
   ASSERT_TRUE(pane.waitFor("Stopped")) << pane.tmux("capture-pane -p");

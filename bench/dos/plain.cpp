@@ -18,7 +18,9 @@ namespace {
 namespace dos = kestrel::dos;
 using dos::Registers;
 
-std::uint16_t offsetOf(const void* pointer) { return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer)); }
+std::uint16_t offsetOf(const void* pointer) {
+  return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}
 
 class Output {
  public:

@@ -16,7 +16,9 @@ namespace {
 
 namespace dos = kestrel::dos;
 
-std::uint16_t offsetOf(const void* pointer) { return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer)); }
+std::uint16_t offsetOf(const void* pointer) {
+  return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}
 
 void out8(std::uint16_t port, std::uint8_t value) { asm volatile("outb %0, %1" : : "a"(value), "Nd"(port)); }
 std::uint8_t in8(std::uint16_t port) {
@@ -75,7 +77,8 @@ int main(int, char**) {
   setMode(3);
   // 1,000,000 / 1,193,182 is 54,925 / 65,536 to five digits: a multiplication and a shift, where a
   // division of 64 bits would need a library the program has not.
-  const auto microseconds = static_cast<std::uint32_t>(static_cast<std::uint32_t>(end - start) * std::uint64_t{54925} >> 16);
+  const auto microseconds =
+      static_cast<std::uint32_t>(static_cast<std::uint32_t>(end - start) * std::uint64_t{54925} >> 16);
   char text[16];
   char* out = text + sizeof text;
   *--out = '\n';
@@ -89,7 +92,8 @@ int main(int, char**) {
   dos::Registers opened = dos::int21({.ax = 0x3D01, .dx = offsetOf(kName)});
   if (opened.carry) opened = dos::int21({.ax = 0x3C00, .cx = 0, .dx = offsetOf(kName)});
   dos::int21({.ax = 0x4202, .bx = opened.ax});
-  dos::int21({.ax = 0x4000, .bx = opened.ax, .cx = static_cast<std::uint16_t>(text + sizeof text - out), .dx = offsetOf(out)});
+  dos::int21(
+      {.ax = 0x4000, .bx = opened.ax, .cx = static_cast<std::uint16_t>(text + sizeof text - out), .dx = offsetOf(out)});
   dos::int21({.ax = 0x3E00, .bx = opened.ax});
   return 0;
 }

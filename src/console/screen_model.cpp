@@ -14,7 +14,8 @@ constexpr bool acts(std::uint8_t byte) { return byte < 0x20 && (kActing >> byte 
 
 // A cell as the 16-bit word it is in memory, character and attribute in the machine's byte order.
 constexpr std::uint16_t cellWord(std::uint8_t character, std::uint8_t attribute) {
-  if constexpr (std::endian::native == std::endian::little) return static_cast<std::uint16_t>(character | attribute << 8);
+  if constexpr (std::endian::native == std::endian::little)
+    return static_cast<std::uint16_t>(character | attribute << 8);
   return static_cast<std::uint16_t>(character << 8 | attribute);
 }
 static_assert(sizeof(Cell) == 2);
@@ -54,7 +55,8 @@ void ScreenModel::write(std::string_view text) {
     const char* const stop = at + std::min(static_cast<std::ptrdiff_t>(end - at), rowStart + kColumns - cell);
     const std::uint16_t attribute = cellWord(0, attribute_);
     do {
-      *cell++ = std::bit_cast<Cell>(static_cast<std::uint16_t>(attribute | cellWord(static_cast<std::uint8_t>(*at++), 0)));
+      *cell++ =
+          std::bit_cast<Cell>(static_cast<std::uint16_t>(attribute | cellWord(static_cast<std::uint8_t>(*at++), 0)));
     } while (at != stop && !acts(static_cast<std::uint8_t>(*at)));
     changed(row_);
     column_ = static_cast<int>(cell - rowStart) + 1;

@@ -59,7 +59,7 @@ class ScreenShadow {
 
  private:
   std::array<Cell, ScreenModel::kRows * ScreenModel::kColumns> cells_;
-  std::array<int, ScreenModel::kRows> shownRow_{};             // the model row each device row shows
+  std::array<int, ScreenModel::kRows> shownRow_{};               // the model row each device row shows
   std::array<std::uint32_t, ScreenModel::kRows> shownChange_{};  // and that row's change, then
   std::array<bool, ScreenModel::kRows> known_{};
   int rows_ = ScreenModel::kRows;

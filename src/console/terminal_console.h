@@ -55,7 +55,7 @@ class TerminalConsole : public TextConsole {
   FrameClock& clock_;
   std::optional<StreamConsole> text_;
   ScreenModel model_;
-  bool changed_ = false;  // since the last frame, or not yet taken by the screen
+  bool changed_ = false;                    // since the last frame, or not yet taken by the screen
   std::optional<std::uint64_t> lastPaint_;  // none yet: the first frame is due at once
 };
 

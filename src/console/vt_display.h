@@ -35,7 +35,7 @@ class VtDisplay final : public Display {
 
   Terminal& terminal_;
   Renderer renderer_;
-  std::string out_;        // the bytes made for the terminal
+  std::string out_;       // the bytes made for the terminal
   std::size_t sent_ = 0;  // how many of them it took
   unsigned bells_ = 0;    // not sounded yet, while a frame waits
 };

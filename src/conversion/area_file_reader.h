@@ -67,7 +67,7 @@ class AreaFileReader {
 
  private:
   RecordFile file_;
-  bool read_ = false;  // whether the snapshot holds the file
+  bool read_ = false;                                       // whether the snapshot holds the file
   std::array<std::byte, kRecordSize * kMaxAreas> records_;  // filled by the first read
 };
 

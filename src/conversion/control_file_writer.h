@@ -67,9 +67,9 @@ class ControlFileWriter {
   FileHandle file_ = kNoFile;
   std::array<char, kBufferSize> buffer_{};
   std::size_t used_ = 0;
-  bool cut_ = false;  // whether the file was cut to nothing for the first write
+  bool cut_ = false;      // whether the file was cut to nothing for the first write
   bool replace_ = false;  // whether the old file goes even when the run fails
-  RunFailure failure_;  // the first failed write
+  RunFailure failure_;    // the first failed write
 };
 
 }  // namespace kestrel

@@ -31,7 +31,7 @@ Result<void> PaintBeforeBlocking::remove(const std::string& name) {
 }
 
 Result<void> PaintBeforeBlocking::runProgram(const std::string& program, std::span<const std::string_view> arguments,
-                                       FunctionRef<void()> onWake) {
+                                             FunctionRef<void()> onWake) {
   return painted([&] {
     return calls_.runProgram(program, arguments, [&] {
       onWake();

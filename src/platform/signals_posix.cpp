@@ -11,18 +11,17 @@ namespace {
 // Every signal whose default action ends the program, but those it ignores for itself (SIGPIPE,
 // SIGXFSZ) and those no handler can take (SIGKILL); the real-time signals are added at run time, since
 // their range is the C library's.
-constexpr int kEndingSignals[] = {
-    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGIO, SIGTRAP,
-    SIGABRT,
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                  SIGXCPU, SIGSYS, SIGIO, SIGTRAP, SIGABRT,
 #ifdef SIGPWR  // what init sends on a power failure, where the system has it
-    SIGPWR,
+                                  SIGPWR,
 #endif
 #ifdef SIGSTKFLT
-    SIGSTKFLT,
+                                  SIGSTKFLT,
 #endif
-    // The faults: the terminal is given back, then the fault ends the program as it would have, with
-    // its status and its core dump.
-    SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+                                  // The faults: the terminal is given back, then the fault ends the program as it would
+                                  // have, with its status and its core dump.
+                                  SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 // The signals that stop the program: Ctrl-Z, and a background program reading from or writing to the
 // terminal (or changing its modes).

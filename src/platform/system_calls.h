@@ -27,7 +27,6 @@ enum class OpenMode { readWrite, writeOnly, readOnly, create, writeHeld };
 using FileHandle = std::intptr_t;
 inline constexpr FileHandle kNoFile = -1;
 
-
 class SystemCalls {
  public:
   virtual ~SystemCalls() = default;

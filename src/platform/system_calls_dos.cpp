@@ -100,8 +100,10 @@ ErrorClass openFailure(const Registers& r, const std::string& name, bool writing
 }
 
 Registers seek(FileHandle file, std::uint8_t from, std::uint32_t offset) {
-  return dos::int21({.ax = static_cast<std::uint16_t>(0x4200 | from), .bx = handleOf(file),
-                     .cx = static_cast<std::uint16_t>(offset >> 16), .dx = static_cast<std::uint16_t>(offset)});
+  return dos::int21({.ax = static_cast<std::uint16_t>(0x4200 | from),
+                     .bx = handleOf(file),
+                     .cx = static_cast<std::uint16_t>(offset >> 16),
+                     .dx = static_cast<std::uint16_t>(offset)});
 }
 
 class DosCalls final : public SystemCalls {
@@ -151,7 +153,8 @@ class DosCalls final : public SystemCalls {
     if (const Registers moved = seek(file, 0, static_cast<std::uint32_t>(offset)); moved.carry) return failure(moved);
     std::size_t filled = 0;
     while (filled < buffer.size()) {
-      const Registers got = dos::int21({.ax = 0x3F00, .bx = handleOf(file),
+      const Registers got = dos::int21({.ax = 0x3F00,
+                                        .bx = handleOf(file),
                                         .cx = static_cast<std::uint16_t>(buffer.size() - filled),
                                         .dx = offsetOf(buffer.data() + filled)});
       if (got.carry) return failure(got);
@@ -163,7 +166,9 @@ class DosCalls final : public SystemCalls {
 
   Result<std::size_t> write(FileHandle file, std::span<const std::byte> bytes) override {
     if (bytes.empty()) return std::size_t{0};  // a write of nothing would cut the file here
-    const Registers put = dos::int21({.ax = 0x4000, .bx = handleOf(file), .cx = static_cast<std::uint16_t>(bytes.size()),
+    const Registers put = dos::int21({.ax = 0x4000,
+                                      .bx = handleOf(file),
+                                      .cx = static_cast<std::uint16_t>(bytes.size()),
                                       .dx = offsetOf(bytes.data())});
     if (put.carry) return failure(put);
     return std::size_t{put.ax};
@@ -237,7 +242,8 @@ class DosCalls final : public SystemCalls {
       const std::uint16_t paragraphs = dos::peekWord(static_cast<std::uint16_t>(segment - 1), 3);
       size = paragraphs < 0x800 ? static_cast<std::uint16_t>(paragraphs * 16) : 0x8000;
     }
-    const auto found = dos::findVariable([segment](std::uint16_t at) { return dos::peekByte(segment, at); }, size, name);
+    const auto found =
+        dos::findVariable([segment](std::uint16_t at) { return dos::peekByte(segment, at); }, size, name);
     if (!found) return {};
     // RA and COMSPEC are names, which DOS takes no longer than 79 bytes: of a longer value the first
     // 255 bytes are taken, still too long for DOS, so that a huge one never fills the heap.
@@ -290,7 +296,9 @@ SystemCalls& platformCalls() {
 
 ErrorClass writeAll(FileHandle file, std::span<const std::byte> bytes) {
   while (!bytes.empty()) {
-    const Registers put = dos::int21({.ax = 0x4000, .bx = handleOf(file), .cx = static_cast<std::uint16_t>(bytes.size()),
+    const Registers put = dos::int21({.ax = 0x4000,
+                                      .bx = handleOf(file),
+                                      .cx = static_cast<std::uint16_t>(bytes.size()),
                                       .dx = offsetOf(bytes.data())});
     if (put.carry) return failureOf(put.ax);
     if (put.ax == 0) return ErrorClass::diskFull;  // DOS's way of saying the disk is full

@@ -195,8 +195,8 @@ class PosixCalls final : public SystemCalls {
       }
       // A FIFO, a socket or a directory would only be refused at the open: a file or a device wins.
       struct stat candidateStatus {};
-      const bool isFile = ::fstatat(::dirfd(entries), entry->d_name, &candidateStatus, 0) == 0 &&
-                          isFileLike(candidateStatus.st_mode);
+      const bool isFile =
+          ::fstatat(::dirfd(entries), entry->d_name, &candidateStatus, 0) == 0 && isFileLike(candidateStatus.st_mode);
       if (!found || (isFile && !foundIsFile) || (isFile == foundIsFile && candidate < *found)) {
         found = std::string(candidate);
         foundIsFile = isFile;

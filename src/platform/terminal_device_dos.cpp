@@ -58,7 +58,8 @@ class VideoMemory final : public CellScreen {
   }
 
   void placeCursor(int row, int column) override {
-    dos::int10({.ax = 0x0200, .bx = static_cast<std::uint16_t>(gPage << 8),
+    dos::int10({.ax = 0x0200,
+                .bx = static_cast<std::uint16_t>(gPage << 8),
                 .dx = static_cast<std::uint16_t>((row - 1) << 8 | (column - 1))});
   }
 

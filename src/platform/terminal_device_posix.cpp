@@ -120,9 +120,7 @@ ScreenDevice openScreenDevice(bool standardOutputIsTerminal) {
   return device;
 }
 
-TerminalKind readTerminalKind(FunctionRef<std::string(std::string_view)> variable) {
-  return terminalKind(variable);
-}
+TerminalKind readTerminalKind(FunctionRef<std::string(std::string_view)> variable) { return terminalKind(variable); }
 
 std::unique_ptr<Display> openDisplay(ScreenDevice& device, RenderStyle style) {
   if (!device.terminal) return nullptr;

@@ -90,8 +90,9 @@ class ConsoleCells final : public CellScreen {
       SMALL_RECT region{x(area.left), y(top), x(area.right), y(bottom)};
       const Locked locked;
       if (gState.givenBack) return;
-      ::WriteConsoleOutputW(output_, out_.data(), COORD{static_cast<SHORT>(columns), static_cast<SHORT>(bottom - top + 1)},
-                            COORD{0, 0}, &region);
+      ::WriteConsoleOutputW(output_, out_.data(),
+                            COORD{static_cast<SHORT>(columns), static_cast<SHORT>(bottom - top + 1)}, COORD{0, 0},
+                            &region);
     }
   }
 
@@ -146,9 +147,7 @@ ScreenDevice openScreenDevice(bool standardOutputIsTerminal) {
 }
 
 // The console is a screen of cells, whatever the terminal kind says.
-TerminalKind readTerminalKind(FunctionRef<std::string(std::string_view)> variable) {
-  return terminalKind(variable);
-}
+TerminalKind readTerminalKind(FunctionRef<std::string(std::string_view)> variable) { return terminalKind(variable); }
 
 std::unique_ptr<Display> openDisplay(ScreenDevice& device, RenderStyle) {
   if (!device.cells) return nullptr;

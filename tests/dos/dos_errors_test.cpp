@@ -30,7 +30,9 @@ TEST(DosErrors, NotFoundMeansWhatTheNameTells) {
       {"no directory", {.creating = true}, ErrorClass::missingPath},
       {"a missing file to open", {.directoryThere = true}, ErrorClass::missingFile},
       {"a file there that cannot be opened", {.directoryThere = true, .fileThere = true}, ErrorClass::accessRefused},
-      {"a full disk", {.creating = true, .directoryThere = true, .diskFull = true, .inRoot = true}, ErrorClass::diskFull},
+      {"a full disk",
+       {.creating = true, .directoryThere = true, .diskFull = true, .inRoot = true},
+       ErrorClass::diskFull},
       {"a full root directory", {.creating = true, .directoryThere = true, .inRoot = true}, ErrorClass::noRoomForEntry},
       {"a folder that refuses writes", {.creating = true, .directoryThere = true}, ErrorClass::accessRefused},
   };

@@ -19,13 +19,13 @@ TEST(DosNameRules, WhatDosCannotHoldIsABadName) {
       {"C:FILES.RA", false},
       {"\\RA\\FILES.RA", false},
       {"..\\RA\\FLSEARCH.CTL", false},
-      {"C:/RA/FILES.RA", false},               // DOS takes either separator
-      {"C:\\REMOTEACCESS\\FILES.RA", false},   // a long directory, which DOS cuts to 8.3
-      {"C:\\RA\\AFILES.RA", false},            // a prefix that still fits 8.3
-      {"C:\\RA\\\x80\xff.RA", false},          // bytes of the code page are names' own
-      {"C:\\RA\\A?FILES.RA", true},            // wildcards
+      {"C:/RA/FILES.RA", false},              // DOS takes either separator
+      {"C:\\REMOTEACCESS\\FILES.RA", false},  // a long directory, which DOS cuts to 8.3
+      {"C:\\RA\\AFILES.RA", false},           // a prefix that still fits 8.3
+      {"C:\\RA\\\x80\xff.RA", false},         // bytes of the code page are names' own
+      {"C:\\RA\\A?FILES.RA", true},           // wildcards
       {"C:\\RA\\*FILES.RA", true},
-      {"C:\\RA+\\FILES.RA", true},             // characters names cannot hold
+      {"C:\\RA+\\FILES.RA", true},  // characters names cannot hold
       {"C:\\R,A\\FILES.RA", true},
       {"C:\\R;A\\FILES.RA", true},
       {"C:\\R=A\\FILES.RA", true},
@@ -33,14 +33,14 @@ TEST(DosNameRules, WhatDosCannotHoldIsABadName) {
       {"C:\\\"RA\\FILES.RA", true},
       {"C:\\RA\\<FILES.RA", true},
       {"C:\\RA\\|FILES.RA", true},
-      {"C:\\RA\x01\\FILES.RA", true},          // a control character
-      {"C:\\RA:\\FILES.RA", true},             // a colon but after the drive
+      {"C:\\RA\x01\\FILES.RA", true},  // a control character
+      {"C:\\RA:\\FILES.RA", true},     // a colon but after the drive
       {"1:\\FILES.RA", true},
-      {"C:\\RAFLSEARCH.CTL", true},            // RA=C:\RA, the closing backslash forgotten
-      {"C:\\RA\\TEMP$$$$.CTL.X", true},        // two dots
-      {"C:\\RA\\.RA", true},                   // nothing before the dot
-      {"C:\\RA\\FILES.RAXX", true},            // an extension longer than 3
-      {"C:\\RA.B.C\\FILES.RA", true},          // two dots in a directory
+      {"C:\\RAFLSEARCH.CTL", true},      // RA=C:\RA, the closing backslash forgotten
+      {"C:\\RA\\TEMP$$$$.CTL.X", true},  // two dots
+      {"C:\\RA\\.RA", true},             // nothing before the dot
+      {"C:\\RA\\FILES.RAXX", true},      // an extension longer than 3
+      {"C:\\RA.B.C\\FILES.RA", true},    // two dots in a directory
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.name);

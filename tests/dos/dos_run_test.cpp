@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <vector>
 
@@ -82,8 +82,7 @@ class DosProgram : public ::testing::Test {
     TempDir here;
     std::filesystem::create_directory(here.prefix() + "BOARD");
     if (withBoard) writeFile(here.prefix() + "BOARD/FILES.RA", areas);
-    const testing::ProgramResult run =
-        testing::runProgram(here.path(), {{"RA", here.prefix() + "BOARD/" + raSuffix}});
+    const testing::ProgramResult run = testing::runProgram(here.path(), {{"RA", here.prefix() + "BOARD/" + raSuffix}});
     DosResult result{run.exitStatus, run.output, "", exists(here.prefix() + "TEMP$$$$")};
     if (exists(here.prefix() + "BOARD/FLSEARCH.CTL")) result.control = readFile(here.prefix() + "BOARD/FLSEARCH.CTL");
     return result;
@@ -246,8 +245,8 @@ TEST_F(DosProgram, ControlFileOnAFatImageLosesItsOldTail) {
   const std::string floppy = image.prefix() + "board.img";
   writeFile(image.prefix() + "FILES.RA", areas(3));
   writeFile(image.prefix() + "FLSEARCH.CTL", std::string(6000, 'x') + "\r\n");
-  ASSERT_EQ(std::system(("PATH=$PATH:/usr/sbin:/sbin mkfs.fat -C " + floppy + " 1440 >/dev/null && mcopy -i " + floppy + " " + image.prefix() +
-                         "FILES.RA " + image.prefix() + "FLSEARCH.CTL ::/")
+  ASSERT_EQ(std::system(("PATH=$PATH:/usr/sbin:/sbin mkfs.fat -C " + floppy + " 1440 >/dev/null && mcopy -i " + floppy +
+                         " " + image.prefix() + "FILES.RA " + image.prefix() + "FLSEARCH.CTL ::/")
                             .c_str()),
             0);
   drives_.push_back({'A', "", false, floppy});
@@ -318,13 +317,13 @@ std::string manyVariables() {
   return lines;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Environments, DosEnvironment,
-    ::testing::Values(EnvironmentCase{"PathOf1000Bytes", "PATH=" + std::string(1000, 'P')},
-                      EnvironmentCase{"PathOf4000Bytes", "PATH=" + std::string(4000, 'P')},
-                      EnvironmentCase{"OneVariableOfNearly32KiB", "BIG=" + std::string(32000, 'B')},
-                      EnvironmentCase{"ABlockNearlyFull", manyVariables()}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Environments, DosEnvironment,
+                         ::testing::Values(EnvironmentCase{"PathOf1000Bytes", "PATH=" + std::string(1000, 'P')},
+                                           EnvironmentCase{"PathOf4000Bytes", "PATH=" + std::string(4000, 'P')},
+                                           EnvironmentCase{"OneVariableOfNearly32KiB",
+                                                           "BIG=" + std::string(32000, 'B')},
+                                           EnvironmentCase{"ABlockNearlyFull", manyVariables()}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // An RA longer than DOS takes is a name DOS cannot hold, not a lack of memory.
 TEST_F(DosProgram, RaOf127BytesIsABadFileName) {
@@ -357,8 +356,7 @@ TEST_P(DosBadName, FailsTheOpenAndMakesNothing) {
 INSTANTIATE_TEST_SUITE_P(Names, DosBadName,
                          ::testing::Values("C:\\BOARD\\A?", "C:\\BOARD\\*", "C:\\BOARD\\+", "C:\\BOARD\\,",
                                            "C:\\BOARD\\;", "C:\\BOARD\\=", "C:\\BOARD\\[", "C:\\BOARD\\]",
-                                           "C:\\BOARD\\\"", "C:\\BOARD",
-                                           "C:\\" + std::string(66, 'D') + "\\"),
+                                           "C:\\BOARD\\\"", "C:\\BOARD", "C:\\" + std::string(66, 'D') + "\\"),
                          [](const ::testing::TestParamInfo<std::string>& param) {
                            return "Case" + std::to_string(param.index);
                          });
@@ -383,8 +381,8 @@ TEST_F(DosProgram, FullRootDirectoryIsTooManyFiles) {
     writeFile(image.prefix() + "F" + std::to_string(file), "");
     files += " " + image.prefix() + "F" + std::to_string(file);
   }
-  ASSERT_EQ(std::system(("PATH=$PATH:/usr/sbin:/sbin mkfs.fat -C -r 16 " + floppy + " 1440 >/dev/null && mcopy -i " + floppy + " " + files +
-                         " ::/")
+  ASSERT_EQ(std::system(("PATH=$PATH:/usr/sbin:/sbin mkfs.fat -C -r 16 " + floppy + " 1440 >/dev/null && mcopy -i " +
+                         floppy + " " + files + " ::/")
                             .c_str()),
             0);
   drives_.push_back({'A', "", false, floppy});
@@ -542,7 +540,9 @@ void expectSamePicture(const Picture& dos, const Picture& expected) {
   EXPECT_EQ(dos.exitStatus, expected.exitStatus);
 }
 
-std::string pictureBoard() { return areas(3) + areaRecord("Every \x01\x07\x09\x1b\xb0\xdb\xff byte", "C:\\\x0c\x1c\\", -1); }
+std::string pictureBoard() {
+  return areas(3) + areaRecord("Every \x01\x07\x09\x1b\xb0\xdb\xff byte", "C:\\\x0c\x1c\\", -1);
+}
 
 TEST_F(DosPicture, ConversionPaintsTheExactPicture) {
   makeBoard(pictureBoard());
@@ -552,7 +552,12 @@ TEST_F(DosPicture, ConversionPaintsTheExactPicture) {
 // TERM, the locale and NO_COLOR describe Unix terminals: on DOS the screen is video memory whatever
 // they say, and the plain text is code page 437 as it stands.
 TEST_F(DosPicture, UnixTerminalVariablesChangeNothing) {
-  const std::string board = areas(2) + areaRecord("Fran\x87" "ais \xb3 \x82", "C:\\FRAN\x87" "AIS\\", 3);
+  const std::string board = areas(2) + areaRecord(
+                                           "Fran\x87"
+                                           "ais \xb3 \x82",
+                                           "C:\\FRAN\x87"
+                                           "AIS\\",
+                                           3);
   makeBoard(board);
   writeFile(drive_.prefix() + "ENV.TXT",
             comspec() + "\r\nRA=C:\\BOARD\\\r\nTERM=dumb\r\nLANG=C\r\nLC_ALL=C\r\nNO_COLOR=1\r\n");
@@ -633,8 +638,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentCase{"Help", " --help", 0, "Usage: kestrel"},
                       ArgumentCase{"ShortHelp", " -h", 0, "Usage: kestrel"},
                       ArgumentCase{"Version", " --version", 0, "kestrel " KESTREL_VERSION "\r\n"},
-                      ArgumentCase{"Unknown", " --board", 2, ""},
-                      ArgumentCase{"HelpAndMore", " --help extra", 2, ""}),
+                      ArgumentCase{"Unknown", " --board", 2, ""}, ArgumentCase{"HelpAndMore", " --help extra", 2, ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // The memory a run needs stays within what the program asks of DOS: the heap below its end, the
@@ -644,15 +648,15 @@ TEST_F(DosProgram, RunsStayWithinTheirHeapAndStack) {
   std::filesystem::copy_file(dosProgram("KESTRELM.EXE"), drive_.prefix() + "KESTREL.EXE",
                              std::filesystem::copy_options::overwrite_existing);
   makeBoard(areas(200));
-  ASSERT_TRUE(testing::runDosBox(drives_, {"SET RA=C:\\BOARD\\", "RUNNER.EXE > OUT.TXT", "SET RA=C:\\MISSING\\",
-                                           "RUNNER.EXE key"}));
+  ASSERT_TRUE(testing::runDosBox(
+      drives_, {"SET RA=C:\\BOARD\\", "RUNNER.EXE > OUT.TXT", "SET RA=C:\\MISSING\\", "RUNNER.EXE key"}));
   const std::string report = readFile(drive_.prefix() + "MEM.TXT");
   ASSERT_EQ(report.size(), 2u * 27) << report;
   for (std::size_t line = 0; line < 2; ++line) {
     unsigned heapStart = 0, heapPeak = 0, heapEnd = 0, deepest = 0, stackTop = 0;
-    ASSERT_EQ(std::sscanf(report.c_str() + line * 27, "%x %x %x %x %x", &heapStart, &heapPeak, &heapEnd, &deepest,
-                          &stackTop),
-              5);
+    ASSERT_EQ(
+        std::sscanf(report.c_str() + line * 27, "%x %x %x %x %x", &heapStart, &heapPeak, &heapEnd, &deepest, &stackTop),
+        5);
     SCOPED_TRACE(report.substr(line * 27, 25));
     EXPECT_LE(heapPeak, heapEnd);
     EXPECT_LT(heapEnd, deepest) << "the stack ran into the heap";

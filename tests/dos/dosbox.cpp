@@ -44,24 +44,29 @@ std::string asUser(const DosMachine& machine, const std::vector<DosDrive>& drive
 bool runClassicDosBox(const std::vector<DosDrive>& drives, const DosMachine& machine, const TempDir& home) {
   std::string config =
       "[sdl]\noutput=surface\n"
-      "[dosbox]\nmachine=" + machine.machine + "\nmemsize=4\n"
-      "[cpu]\ncore=normal\ncputype=" + cpuOf(machine) + "\ncycles=" + machine.cycles + "\n"
+      "[dosbox]\nmachine=" +
+      machine.machine +
+      "\nmemsize=4\n"
+      "[cpu]\ncore=normal\ncputype=" +
+      cpuOf(machine) + "\ncycles=" + machine.cycles +
+      "\n"
       "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
       "[autoexec]\n";
   for (const DosDrive& drive : drives) {
     if (!drive.image.empty()) {
       const bool floppy = drive.letter == 'A' || drive.letter == 'B';
-      config += std::string("imgmount ") + drive.letter + " \"" + drive.image + "\" -t " + (floppy ? "floppy" : "hdd") +
-                "\n";
+      config +=
+          std::string("imgmount ") + drive.letter + " \"" + drive.image + "\" -t " + (floppy ? "floppy" : "hdd") + "\n";
     } else {
-      config += std::string("mount ") + drive.letter + " \"" + drive.folder + "\"" + (drive.cdrom ? " -t cdrom" : "") +
-                "\n";
+      config +=
+          std::string("mount ") + drive.letter + " \"" + drive.folder + "\"" + (drive.cdrom ? " -t cdrom" : "") + "\n";
     }
   }
   config += "c:\ncall RUN.BAT\nexit\n";
   writeFile(home.prefix() + "dosbox.conf", config);
-  const std::string command = "env HOME=" + home.path() + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox -conf " +
-                              home.prefix() + "dosbox.conf -noconsole";
+  const std::string command = "env HOME=" + home.path() +
+                              " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox -conf " + home.prefix() +
+                              "dosbox.conf -noconsole";
   return std::system((asUser(machine, drives, home, command) + " >" + home.prefix() + "dosbox.log 2>&1").c_str()) == 0;
 }
 
@@ -69,8 +74,8 @@ bool runDosBoxX(const std::vector<DosDrive>& drives, const DosMachine& machine, 
   std::string spec = "{\"drives\": [";
   for (std::size_t at = 0; at < drives.size(); ++at) {
     const DosDrive& drive = drives[at];
-    spec += std::string(at > 0 ? ", " : "") + "{\"letter\": \"" + drive.letter + "\", \"folder\": " +
-            jsonString(drive.folder) + ", \"cdrom\": " + (drive.cdrom ? "true" : "false") +
+    spec += std::string(at > 0 ? ", " : "") + "{\"letter\": \"" + drive.letter +
+            "\", \"folder\": " + jsonString(drive.folder) + ", \"cdrom\": " + (drive.cdrom ? "true" : "false") +
             ", \"image\": " + jsonString(drive.image) + "}";
   }
   spec += "], \"cpu\": " + jsonString(cpuOf(machine)) + ", \"cycles\": " + jsonString(machine.cycles) +
@@ -80,8 +85,8 @@ bool runDosBoxX(const std::vector<DosDrive>& drives, const DosMachine& machine, 
                               home.prefix() + "spec.json";
   // A session the emulator crashed in (status 3) is run again, at most twice more.
   for (int attempt = 1;; ++attempt) {
-    const int status = std::system(
-        (asUser(machine, drives, home, command) + " >>" + home.prefix() + "dosbox-x.log 2>&1").c_str());
+    const int status =
+        std::system((asUser(machine, drives, home, command) + " >>" + home.prefix() + "dosbox-x.log 2>&1").c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 3 || attempt == 3) return status == 0;
   }
 }

@@ -14,9 +14,8 @@ std::string blockOf(std::string text) {
 }
 
 std::optional<std::string> valueIn(const std::string& block, std::string_view name) {
-  const auto found =
-      findVariable([&](std::uint16_t at) { return static_cast<std::uint8_t>(block.at(at)); },
-                   static_cast<std::uint16_t>(block.size()), name);
+  const auto found = findVariable([&](std::uint16_t at) { return static_cast<std::uint8_t>(block.at(at)); },
+                                  static_cast<std::uint16_t>(block.size()), name);
   if (!found) return std::nullopt;
   return block.substr(found->offset, found->length);
 }

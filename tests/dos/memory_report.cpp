@@ -38,9 +38,9 @@ extern "C" void __dos_measure_end(const char* heapStart, const char* heapPeak, c
   while (deepest < stackTop && *deepest == kPattern) ++deepest;
   char line[32];
   char* out = line;
-  for (const void* at : {static_cast<const void*>(heapStart), static_cast<const void*>(heapPeak),
-                         static_cast<const void*>(heapEnd), static_cast<const void*>(deepest),
-                         static_cast<const void*>(stackTop)}) {
+  for (const void* at :
+       {static_cast<const void*>(heapStart), static_cast<const void*>(heapPeak), static_cast<const void*>(heapEnd),
+        static_cast<const void*>(deepest), static_cast<const void*>(stackTop)}) {
     appendHex(out, reinterpret_cast<std::uintptr_t>(at));
   }
   *out++ = '\r';

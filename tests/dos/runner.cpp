@@ -33,7 +33,9 @@ namespace {
 using kestrel::dos::Registers;
 namespace dos = kestrel::dos;
 
-std::uint16_t offsetOf(const void* pointer) { return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer)); }
+std::uint16_t offsetOf(const void* pointer) {
+  return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}
 
 void writeFile(const char* name, const void* bytes, std::uint16_t size) {
   const Registers created = dos::int21({.ax = 0x3C00, .cx = 0, .dx = offsetOf(name)});
@@ -123,7 +125,8 @@ int main(int argc, char** argv) {
   }
   if (rows50) dos::int10({.ax = 0x1112, .bx = 0});
   std::uint8_t used = 0;
-  for (std::uint8_t at = from; at < length; ++at) tail[1 + used++] = static_cast<char>(dos::peekByte(dos::__dos_psp, 0x81 + at));
+  for (std::uint8_t at = from; at < length; ++at)
+    tail[1 + used++] = static_cast<char>(dos::peekByte(dos::__dos_psp, 0x81 + at));
   tail[0] = static_cast<char>(used);
   tail[1 + used] = '\r';
 

@@ -31,7 +31,8 @@ class WindowsPicture : public ::testing::TestWithParam<Program> {
   }
   // The program in the pane, with RA as a Windows path (this machine's root is Z: under Wine).
   std::string kestrel(const std::string& ra) const {
-    std::string command = "cd " + shellQuoted(dir_.path()) + " && env -u COMSPEC WINEPREFIX=" KESTREL_WINE_PREFIX
+    std::string command = "cd " + shellQuoted(dir_.path()) +
+                          " && env -u COMSPEC WINEPREFIX=" KESTREL_WINE_PREFIX
                           " WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d ";
     if (!ra.empty()) {
       std::string windows = "Z:" + ra;

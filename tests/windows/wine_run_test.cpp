@@ -1,8 +1,8 @@
 // Whole runs of the Windows programs (64-bit and 32-bit) under Wine, beside the same runs of the
 // program for this machine: both must write the same control file and the same standard output, byte
 // for byte.
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -138,8 +138,8 @@ TEST_P(WindowsProgram, ArgumentsPrintAndTouchNothing) {
   for (const ArgumentCase& c : cases) {
     SCOPED_TRACE(c.argument);
     TempDir dir;
-    const testing::ProgramResult result = testing::runCommand(
-        {GetParam().emulator, GetParam().program, c.argument}, dir.path(), wineEnvironment());
+    const testing::ProgramResult result =
+        testing::runCommand({GetParam().emulator, GetParam().program, c.argument}, dir.path(), wineEnvironment());
     EXPECT_EQ(result.exitStatus, c.exitStatus);
     EXPECT_EQ(result.output.substr(0, std::string(c.outputStart).size()), c.outputStart);
     EXPECT_FALSE(exists(dir.prefix() + "FILES.RA"));
@@ -236,8 +236,10 @@ TEST_P(WindowsProgram, SystemControlFileIsReplacedAndKeepsItsAttributes) {
   writeFile(windows.prefix() + "FLSEARCH.CTL", "an old control file\r\n");
   const std::string control = windowsPath(windows.prefix() + "FLSEARCH.CTL");
   std::map<std::string, std::string> environment = wineEnvironment();
-  ASSERT_EQ(testing::runCommand({GetParam().emulator, "cmd", "/c", "attrib +h +s " + control}, windows.path(),
-                                environment).exitStatus, 0);
+  ASSERT_EQ(
+      testing::runCommand({GetParam().emulator, "cmd", "/c", "attrib +h +s " + control}, windows.path(), environment)
+          .exitStatus,
+      0);
   const testing::ProgramResult result = runWindows(GetParam(), windows.path(), windows.prefix());
   EXPECT_EQ(result.exitStatus, 0);
   runHere(here.path(), here.prefix());
@@ -263,16 +265,16 @@ TEST(WindowsPrograms, ReadOnlyControlFileIsAnAccessErrorForAnOrdinaryUser) {
     ASSERT_EQ(std::system(("chown -R 65534:65534 " + home.path() + " && chmod 755 " + home.path()).c_str()), 0);
     asUser = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   }
-  for (const auto& [wine, program] : {std::pair{KESTREL_WINE, KESTREL_WINDOWS_PROGRAM},
-                                      std::pair{KESTREL_WINE32, KESTREL_WINDOWS_PROGRAM32}}) {
+  for (const auto& [wine, program] :
+       {std::pair{KESTREL_WINE, KESTREL_WINDOWS_PROGRAM}, std::pair{KESTREL_WINE32, KESTREL_WINDOWS_PROGRAM32}}) {
     SCOPED_TRACE(program);
     const std::string copy = home.prefix() + "kestrel-" + std::to_string(std::string(wine).size()) + ".exe";
     std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::permissions(copy, std::filesystem::perms::all);
     std::vector<std::string> command = asUser;
-    command.insert(command.end(), {"/usr/bin/env", "HOME=" + home.path(), "WINEPREFIX=" + home.prefix() + "prefix",
-                                   "WINEDEBUG=-all", "WINEDLLOVERRIDES=winemenubuilder.exe=d",
-                                   "RA=" + windowsPath(board), wine, copy});
+    command.insert(command.end(),
+                   {"/usr/bin/env", "HOME=" + home.path(), "WINEPREFIX=" + home.prefix() + "prefix", "WINEDEBUG=-all",
+                    "WINEDLLOVERRIDES=winemenubuilder.exe=d", "RA=" + windowsPath(board), wine, copy});
     const testing::ProgramResult result = testing::runCommand(command, home.path(), {});
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(reportOf(result), "Path/File access error in module KESTREL  at address 0007:0001\r\n");

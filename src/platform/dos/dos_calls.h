@@ -24,10 +24,12 @@ template <int Interrupt>
 inline Registers call(Registers r) {
   std::uint8_t carry = 0;
   std::uint16_t si = r.si;
-  asm volatile("pushl %%ebp\n\tpushw %%ds\n\tpushw %%es\n\tint %[number]\n\tpopw %%es\n\tpopw %%ds\n\tpopl %%ebp\n\tsetc %[carry]"
-               : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(si), [carry] "=qm"(carry)
-               : [number] "i"(Interrupt)
-               : "memory", "cc", "edi");
+  asm volatile(
+      "pushl %%ebp\n\tpushw %%ds\n\tpushw %%es\n\tint %[number]\n\tpopw %%es\n\tpopw %%ds\n\tpopl %%ebp\n\tsetc "
+      "%[carry]"
+      : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(si), [carry] "=qm"(carry)
+      : [number] "i"(Interrupt)
+      : "memory", "cc", "edi");
   r.carry = carry != 0;
   return r;
 }

@@ -9,10 +9,19 @@ bool isForbidden(char c) {
   const auto byte = static_cast<unsigned char>(c);
   if (byte < 0x20) return true;
   switch (c) {
-    case '*': case '?':                                   // wildcards
-    case '"': case '+': case ',': case ';': case '<': case '=': case '>':
-    case '[': case ']': case '|': case ':':
-      return true;
+    case '*':
+    case '?':  // wildcards
+    case '"':
+    case '+':
+    case ',':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '[':
+    case ']':
+    case '|':
+    case ':': return true;
     default: return false;
   }
 }

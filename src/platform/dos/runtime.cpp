@@ -62,8 +62,8 @@ extern "C" int __dos_run() {
   for (; at < length && at < sizeof tailBytes; ++at) {
     tailBytes[at] = static_cast<char>(kestrel::dos::peekByte(__dos_psp, static_cast<std::uint16_t>(0x81 + at)));
   }
-  const int argc = kestrel::dos::splitCommandTail(std::string_view(tailBytes, at), text, argv,
-                                                  const_cast<char*>("KESTREL"));
+  const int argc =
+      kestrel::dos::splitCommandTail(std::string_view(tailBytes, at), text, argv, const_cast<char*>("KESTREL"));
   const int status = main(argc, argv);
   __dos_measure_end(__heap_start, gHeap.peak(), gHeap.end(), __stack_top);
   return status;
