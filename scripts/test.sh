@@ -11,12 +11,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # tmux paints a real terminal for the screen tests, and strace stalls a read for them; clang and its
-# libFuzzer build the fuzz target.
+# libFuzzer build the fuzz target; clang-format checks the sources' layout.
 # MinGW-w64 cross-builds the Windows programs and Wine runs them, the 32-bit one with Wine's 32-bit
 # part; Debian's ARM cross compilers build the Raspberry Pi programs and qemu-user runs them; Debian's
 # own g++ builds the DOS program, DOSBox runs it headless, and so does DOSBox-X in node; mtools and
 # dosfstools make the FAT images its tests mount.
-bash scripts/install-deps.sh tmux strace pkill:procps setpriv:util-linux clang++:clang \
+bash scripts/install-deps.sh tmux strace pkill:procps setpriv:util-linux clang++:clang clang-format \
   '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev' \
   x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 i686-w64-mingw32-g++:g++-mingw-w64-i686 \
   '/usr/x86_64-w64-mingw32/include/windows.h:mingw-w64' /usr/lib/wine/wine64:wine64 /usr/lib/wine/wine:wine32:i386 \
