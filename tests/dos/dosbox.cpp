@@ -71,18 +71,18 @@ bool runClassicDosBox(const std::vector<DosDrive>& drives, const DosMachine& mac
 }
 
 bool runDosBoxX(const std::vector<DosDrive>& drives, const DosMachine& machine, const TempDir& home) {
-  std::string spec = "{\"drives\": [";
+  std::string job = "{\"drives\": [";
   for (std::size_t at = 0; at < drives.size(); ++at) {
     const DosDrive& drive = drives[at];
-    spec += std::string(at > 0 ? ", " : "") + "{\"letter\": \"" + drive.letter +
+    job += std::string(at > 0 ? ", " : "") + "{\"letter\": \"" + drive.letter +
             "\", \"folder\": " + jsonString(drive.folder) + ", \"cdrom\": " + (drive.cdrom ? "true" : "false") +
             ", \"image\": " + jsonString(drive.image) + "}";
   }
-  spec += "], \"cpu\": " + jsonString(cpuOf(machine)) + ", \"cycles\": " + jsonString(machine.cycles) +
+  job += "], \"cpu\": " + jsonString(cpuOf(machine)) + ", \"cycles\": " + jsonString(machine.cycles) +
           ", \"machine\": " + jsonString(machine.machine) + "}";
-  writeFile(home.prefix() + "spec.json", spec);
+  writeFile(home.prefix() + "job.json", job);
   const std::string command = "env HOME=" + home.path() + " timeout 120 " KESTREL_NODE " " KESTREL_DOSBOX_X_RUNNER " " +
-                              home.prefix() + "spec.json";
+                              home.prefix() + "job.json";
   // A session the emulator crashed in (status 3) is run again, at most twice more.
   for (int attempt = 1;; ++attempt) {
     const int status =

@@ -2,9 +2,9 @@
 // DOSBox: host folders as drives, one batch file from C:, and the folders brought up to date with what
 // the session left in them.
 //
-//   node run.js SPEC.json
+//   node run.js JOB.json
 //
-// SPEC: {"drives": [{"letter": "C", "folder": "/tmp/x", "cdrom": false, "image": ""}], "cpu": "386",
+// JOB: {"drives": [{"letter": "C", "folder": "/tmp/x", "cdrom": false, "image": ""}], "cpu": "386",
 // "cycles": "max", "machine": "svga_s3"}. A drive with an image mounts that FAT image file instead of a
 // folder, and the image is written back. The session has its own copy of every file: each in a buffer
 // of its own (a small Buffer shares Node's pool, which would hand the emulator the wrong bytes). The
@@ -38,9 +38,9 @@ function filesOf(folder, into, prefix, emptyFolders) {
   return into;
 }
 
-function config(spec, emptyFolders) {
+function config(job, emptyFolders) {
   let autoexec = "";
-  for (const drive of spec.drives) {
+  for (const drive of job.drives) {
     const letter = drive.letter.toUpperCase();
     if (drive.image) {
       autoexec += `imgmount ${letter} img${letter}.img -t ${letter === "A" || letter === "B" ? "floppy" : "hdd"}\n`;
@@ -50,8 +50,8 @@ function config(spec, emptyFolders) {
   }
   for (const folder of emptyFolders) autoexec += `mkdir ${folder[0]}:\\${folder.slice(2).replace(/\//g, "\\")}\n`;
   autoexec += "mount M M\nc:\ncall RUN.BAT\nECHO done>M:\\DONE.TXT\n";
-  return `[dosbox]\nmachine=${spec.machine || "svga_s3"}\nmemsize=4\n` +
-    `[cpu]\ncore=normal\ncputype=${spec.cpu || "auto"}\ncycles=${spec.cycles || "max"}\n` +
+  return `[dosbox]\nmachine=${job.machine || "svga_s3"}\nmemsize=4\n` +
+    `[cpu]\ncore=normal\ncputype=${job.cpu || "auto"}\ncycles=${job.cycles || "max"}\n` +
     `[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[autoexec]\n${autoexec}`;
 }
 
@@ -82,10 +82,10 @@ async function writeBack(ci, node, emulated, folder) {
   }
 }
 
-async function session(spec) {
+async function session(job) {
   const files = [{ path: "M/.keep", contents: new Uint8Array(1) }];
   const emptyFolders = [];
-  for (const drive of spec.drives) {
+  for (const drive of job.drives) {
     const letter = drive.letter.toUpperCase();
     if (drive.image) {
       files.push({ path: `img${letter}.img`, contents: new Uint8Array(fs.readFileSync(drive.image)) });
@@ -93,7 +93,7 @@ async function session(spec) {
       files.push({ path: `${letter}/.keep`, contents: new Uint8Array(1) });  // a drive with nothing in it
     }
   }
-  files.push({ path: ".jsdos/dosbox.conf", contents: new TextEncoder().encode(config(spec, emptyFolders)) });
+  files.push({ path: ".jsdos/dosbox.conf", contents: new TextEncoder().encode(config(job, emptyFolders)) });
   const ci = await emulators.dosboxXNode(files);
   try {
     const started = Date.now();
@@ -103,7 +103,7 @@ async function session(spec) {
       if (find(await ci.fsTree(), kMarker.split("/"))) break;
     }
     const tree = await ci.fsTree();
-    for (const drive of spec.drives) {
+    for (const drive of job.drives) {
       const letter = drive.letter.toUpperCase();
       if (drive.image) {
         fs.writeFileSync(drive.image, await ci.fsReadFile(`img${letter}.img`));
@@ -130,9 +130,9 @@ process.on("uncaughtException", crashed);
 process.on("unhandledRejection", crashed);
 
 (async () => {
-  const spec = JSON.parse(fs.readFileSync(process.argv[2], "utf8"));
+  const job = JSON.parse(fs.readFileSync(process.argv[2], "utf8"));
   try {
-    await session(spec);
+    await session(job);
     process.exit(0);
   } catch (error) {
     if (String(error).includes("did not end")) {
