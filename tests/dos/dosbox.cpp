@@ -75,11 +75,11 @@ bool runDosBoxX(const std::vector<DosDrive>& drives, const DosMachine& machine, 
   for (std::size_t at = 0; at < drives.size(); ++at) {
     const DosDrive& drive = drives[at];
     job += std::string(at > 0 ? ", " : "") + "{\"letter\": \"" + drive.letter +
-            "\", \"folder\": " + jsonString(drive.folder) + ", \"cdrom\": " + (drive.cdrom ? "true" : "false") +
-            ", \"image\": " + jsonString(drive.image) + "}";
+           "\", \"folder\": " + jsonString(drive.folder) + ", \"cdrom\": " + (drive.cdrom ? "true" : "false") +
+           ", \"image\": " + jsonString(drive.image) + "}";
   }
   job += "], \"cpu\": " + jsonString(cpuOf(machine)) + ", \"cycles\": " + jsonString(machine.cycles) +
-          ", \"machine\": " + jsonString(machine.machine) + "}";
+         ", \"machine\": " + jsonString(machine.machine) + "}";
   writeFile(home.prefix() + "job.json", job);
   const std::string command = "env HOME=" + home.path() + " timeout 120 " KESTREL_NODE " " KESTREL_DOSBOX_X_RUNNER " " +
                               home.prefix() + "job.json";
