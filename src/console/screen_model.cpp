@@ -53,10 +53,8 @@ void ScreenModel::write(std::string_view text) {
     Cell* const rowStart = &cells_[index(row_, 1)];
     Cell* cell = rowStart + (column_ - 1);
     const char* const stop = at + std::min(static_cast<std::ptrdiff_t>(end - at), rowStart + kColumns - cell);
-    const std::uint16_t attribute = cellWord(0, attribute_);
     do {
-      *cell++ =
-          std::bit_cast<Cell>(static_cast<std::uint16_t>(attribute | cellWord(static_cast<std::uint8_t>(*at++), 0)));
+      *cell++ = std::bit_cast<Cell>(cellWord(static_cast<std::uint8_t>(*at++), attribute_));
     } while (at != stop && !acts(static_cast<std::uint8_t>(*at)));
     changed(row_);
     column_ = static_cast<int>(cell - rowStart) + 1;

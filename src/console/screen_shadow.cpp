@@ -15,7 +15,7 @@ void ScreenShadow::setSize(int rows, int columns) {
 
 void ScreenShadow::forget() {
   cells_.fill(kUnknown);
-  known_.fill(false);
+  shownRow_.fill(0);
 }
 
 bool ScreenShadow::begin(const ScreenModel& model) {
@@ -24,7 +24,7 @@ bool ScreenShadow::begin(const ScreenModel& model) {
   clearsSeen_ = model.clears();
   clearAttribute_ = model.clearAttribute();
   cells_.fill(Cell{' ', clearAttribute_});
-  known_.fill(false);  // blank, which the model's rows are not all
+  shownRow_.fill(0);  // blank, which the model's rows are not all
   return true;
 }
 

@@ -45,11 +45,10 @@ class ScreenShadow {
     for (int row = 1; row <= rows_; ++row) {
       const int modelRow = row + first_;
       const std::size_t at = static_cast<std::size_t>(row - 1);
-      if (shownRow_[at] == modelRow && shownChange_[at] == model.rowChange(modelRow) && known_[at]) continue;
+      if (shownRow_[at] == modelRow && shownChange_[at] == model.rowChange(modelRow)) continue;
       paintRow(row);
       shownRow_[at] = modelRow;
       shownChange_[at] = model.rowChange(modelRow);
-      known_[at] = true;
     }
   }
   // What the device shows at `row` and `column`, from 1.
@@ -59,9 +58,8 @@ class ScreenShadow {
 
  private:
   std::array<Cell, ScreenModel::kRows * ScreenModel::kColumns> cells_;
-  std::array<int, ScreenModel::kRows> shownRow_{};               // the model row each device row shows
+  std::array<int, ScreenModel::kRows> shownRow_{};               // the model row each device row shows, 0: not known
   std::array<std::uint32_t, ScreenModel::kRows> shownChange_{};  // and that row's change, then
-  std::array<bool, ScreenModel::kRows> known_{};
   int rows_ = ScreenModel::kRows;
   int columns_ = ScreenModel::kColumns;
   int first_ = 0;
