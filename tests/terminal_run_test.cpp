@@ -21,6 +21,7 @@ namespace kestrel {
 namespace {
 
 using testing::areaRecord;
+using testing::numberedAreas;
 using testing::readFile;
 using testing::shellQuoted;
 using testing::TempDir;
@@ -170,15 +171,6 @@ TEST_F(TerminalRun, SignalsIgnoredAtTheStartStayIgnored) {
   }
 }
 
-std::string manyAreas(int count) {
-  std::string areas;
-  for (int area = 1; area <= count; ++area) {
-    areas += areaRecord("Area " + std::to_string(area), "C:\\FILES\\" + std::to_string(area) + "\\",
-                        static_cast<std::int16_t>(area));
-  }
-  return areas;
-}
-
 bool waitUntil(const std::function<bool()>& holds, int milliseconds) {
   for (int waited = 0; waited < milliseconds; waited += 20) {
     if (holds()) return true;
@@ -195,7 +187,7 @@ TEST_F(TerminalRun, StoppedOutputDoesNotHoldTheControlFile) {
     if (std::getenv("CI") != nullptr) FAIL() << "strace is missing on CI, which installs it";
     GTEST_SKIP() << "strace is not installed";
   }
-  const std::string areas = manyAreas(200);
+  const std::string areas = numberedAreas(200);
   writeFile(dir_.prefix() + "FILES.RA", areas);
   TempDir reference;
   writeFile(reference.prefix() + "FILES.RA", areas);

@@ -40,6 +40,15 @@ std::string areaRecord(const std::string& name, const std::string& path, std::in
   return record;
 }
 
+std::string numberedAreas(int count) {
+  std::string areas;
+  for (int area = 1; area <= count; ++area) {
+    areas += areaRecord("Area " + std::to_string(area), "C:\\FILES\\" + std::to_string(area) + "\\",
+                        static_cast<std::int16_t>(area));
+  }
+  return areas;
+}
+
 void writeFile(const std::string& name, const std::string& bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -27,6 +27,8 @@ class TempDir {
 
 // One 126-byte area record with the given fields and every other byte zero.
 std::string areaRecord(const std::string& name, const std::string& path, std::int16_t security);
+// `count` areas numbered from 1: "Area N" in C:\FILES\N\, security level N.
+std::string numberedAreas(int count);
 
 void writeFile(const std::string& name, const std::string& bytes);
 // A script the owner may run, as a stand-in command interpreter.

@@ -24,21 +24,13 @@ namespace {
 
 using testing::areaRecord;
 using testing::exists;
+using testing::numberedAreas;
 using testing::readFile;
 using testing::shellQuoted;
 using testing::TempDir;
 using testing::TmuxPane;
 using testing::writeFile;
 using testing::writeScript;
-
-std::string someAreas(int count) {
-  std::string areas;
-  for (int area = 1; area <= count; ++area) {
-    areas += areaRecord("Area " + std::to_string(area), "C:\\FILES\\" + std::to_string(area) + "\\",
-                        static_cast<std::int16_t>(area));
-  }
-  return areas;
-}
 
 // `script` run by sh in `directory`, with "$0" the program.
 testing::ProgramResult shell(const std::string& script, const std::string& directory,
@@ -67,7 +59,7 @@ class ClosedDescriptors : public ::testing::TestWithParam<ClosedCase> {};
 // command interpreter finds all three open (on /dev/null).
 TEST_P(ClosedDescriptors, ControlFileComesOutExact) {
   TempDir dir;
-  writeFile(dir.prefix() + "FILES.RA", someAreas(5));
+  writeFile(dir.prefix() + "FILES.RA", numberedAreas(5));
   const std::string interpreter = dir.prefix() + "interpreter";
   writeScript(interpreter,
               "#!/bin/sh\n"
@@ -76,7 +68,7 @@ TEST_P(ClosedDescriptors, ControlFileComesOutExact) {
   const testing::ProgramResult result =
       shell(GetParam().script, dir.path(), {{"RA", dir.prefix()}, {"COMSPEC", interpreter}});
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), referenceControlFile(someAreas(5)));
+  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), referenceControlFile(numberedAreas(5)));
   EXPECT_FALSE(exists(dir.prefix() + "TEMP$$$$"));
   EXPECT_EQ(readFile(dir.prefix() + "open-descriptors"), "012\n");
 }
@@ -150,12 +142,12 @@ TEST(Arguments, HelpNamesTheSettingsFilesAndStatuses) {
 TEST(DosNames, LowerCaseBoardIsConvertedInPlace) {
   TempDir board;
   TempDir work;
-  writeFile(board.prefix() + "files.ra", someAreas(3));
+  writeFile(board.prefix() + "files.ra", numberedAreas(3));
   writeFile(board.prefix() + "flsearch.ctl", "old contents\r\n");
   writeFile(work.prefix() + "temp$$$$", "");
   const testing::ProgramResult result = testing::runProgram(work.path(), {{"RA", board.prefix()}});
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(readFile(board.prefix() + "flsearch.ctl"), referenceControlFile(someAreas(3)));
+  EXPECT_EQ(readFile(board.prefix() + "flsearch.ctl"), referenceControlFile(numberedAreas(3)));
   EXPECT_FALSE(exists(board.prefix() + "FILES.RA"));
   EXPECT_FALSE(exists(board.prefix() + "FLSEARCH.CTL"));
   EXPECT_FALSE(exists(work.prefix() + "temp$$$$"));  // the scratch file the run used is the one deleted
@@ -164,31 +156,31 @@ TEST(DosNames, LowerCaseBoardIsConvertedInPlace) {
 
 TEST(DosNames, ProbeFindsALowerCaseAreaFile) {
   TempDir dir;
-  writeFile(dir.prefix() + "Files.Ra", someAreas(2));
+  writeFile(dir.prefix() + "Files.Ra", numberedAreas(2));
   const testing::ProgramResult result = testing::runProgram(dir.path(), {});
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), referenceControlFile(someAreas(2)));
+  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), referenceControlFile(numberedAreas(2)));
 }
 
 TEST(DosNames, SeveralMatchesTakeTheFirstInByteOrderAndTheExactNameWins) {
   TempDir dir;
-  writeFile(dir.prefix() + "files.RA", someAreas(1));
-  writeFile(dir.prefix() + "Files.ra", someAreas(2));  // "F" comes before "f"
+  writeFile(dir.prefix() + "files.RA", numberedAreas(1));
+  writeFile(dir.prefix() + "Files.ra", numberedAreas(2));  // "F" comes before "f"
   testing::runProgram(dir.path(), {{"RA", dir.prefix()}});
-  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), referenceControlFile(someAreas(2)));
-  writeFile(dir.prefix() + "FILES.RA", someAreas(4));
+  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), referenceControlFile(numberedAreas(2)));
+  writeFile(dir.prefix() + "FILES.RA", numberedAreas(4));
   testing::runProgram(dir.path(), {{"RA", dir.prefix()}});
-  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), referenceControlFile(someAreas(4)));
+  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), referenceControlFile(numberedAreas(4)));
 }
 
 // Of several variants, a file wins over a FIFO that comes first in byte order.
 TEST(DosNames, AFileIsPreferredToAFifo) {
   TempDir dir;
   ASSERT_EQ(::mkfifo((dir.prefix() + "Files.ra").c_str(), 0600), 0);
-  writeFile(dir.prefix() + "files.ra", someAreas(2));
+  writeFile(dir.prefix() + "files.ra", numberedAreas(2));
   const testing::ProgramResult result = testing::runProgram(dir.path(), {{"RA", dir.prefix()}});
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), referenceControlFile(someAreas(2)));
+  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), referenceControlFile(numberedAreas(2)));
 }
 
 // A directory that cannot be listed may hold a variant of the name: nothing is created in its place
@@ -247,7 +239,7 @@ TEST_P(UntrustedLink, IsNotFollowedByRoot) {
   const std::string precious = roots.prefix() + "precious";
   writeFile(precious, "root's own\n");
   const std::string name = GetParam().name;
-  if (name != "FILES.RA" && name != "files.ra") writeFile(board.prefix() + "FILES.RA", someAreas(3));
+  if (name != "FILES.RA" && name != "files.ra") writeFile(board.prefix() + "FILES.RA", numberedAreas(3));
   linkAs(GetParam().dangling ? roots.prefix() + "created" : precious, board.prefix(), name, kBoardUser);
   ASSERT_EQ(::chown(board.path().c_str(), kBoardUser, kBoardUser), 0);
   const testing::ProgramResult result = testing::runProgram(board.path(), {{"RA", board.prefix()}});
@@ -280,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(RootsRun, UntrustedLink,
 TEST(TrustedLink, RootsLinkToDevFullIsDiskFull) {
   if (!runningAsRoot()) GTEST_SKIP() << "run as root, as the nightly maintenance is";
   TempDir board;
-  writeFile(board.prefix() + "FILES.RA", someAreas(1));
+  writeFile(board.prefix() + "FILES.RA", numberedAreas(1));
   linkAs("/dev/full", board.prefix(), "FLSEARCH.CTL", 0);
   ASSERT_EQ(::chown(board.path().c_str(), kBoardUser, kBoardUser), 0);
   const testing::ProgramResult result = testing::runProgram(board.path(), {{"RA", board.prefix()}});
@@ -291,7 +283,7 @@ TEST(TrustedLink, RootsLinkToDevFullIsDiskFull) {
 TEST(TrustedLink, RootsDanglingLinkCreatesNothing) {
   if (!runningAsRoot()) GTEST_SKIP() << "run as root, as the nightly maintenance is";
   TempDir board, roots;
-  writeFile(board.prefix() + "FILES.RA", someAreas(1));
+  writeFile(board.prefix() + "FILES.RA", numberedAreas(1));
   linkAs(roots.prefix() + "created", board.prefix(), "TEMP$$$$", 0);
   const testing::ProgramResult result = testing::runProgram(board.path(), {{"RA", board.prefix()}});
   EXPECT_EQ(result.exitStatus, 1);
@@ -302,7 +294,7 @@ TEST(TrustedLink, RootsDanglingLinkCreatesNothing) {
 TEST(TrustedLink, TheUsersOwnLinkServesTheirOwnRun) {
   if (!runningAsRoot()) GTEST_SKIP() << "needs root to run as the board's user";
   TempDir board;
-  writeFile(board.prefix() + "FILES.RA", someAreas(3));
+  writeFile(board.prefix() + "FILES.RA", numberedAreas(3));
   writeFile(board.prefix() + "real.ctl", "");
   ASSERT_EQ(::chown((board.prefix() + "real.ctl").c_str(), kBoardUser, kBoardUser), 0);
   linkAs("real.ctl", board.prefix(), "FLSEARCH.CTL", kBoardUser);
@@ -312,14 +304,14 @@ TEST(TrustedLink, TheUsersOwnLinkServesTheirOwnRun) {
       testing::runCommand({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", KESTREL_BINARY},
                           board.path(), {{"RA", board.prefix()}});
   EXPECT_EQ(result.exitStatus, 0) << result.output;
-  EXPECT_EQ(readFile(board.prefix() + "real.ctl"), referenceControlFile(someAreas(3)));
+  EXPECT_EQ(readFile(board.prefix() + "real.ctl"), referenceControlFile(numberedAreas(3)));
 }
 
 // One run at a time on a board: the control file is held (a record lock) from its open to its close,
 // and a run that finds it held fails at that open and writes nothing into it.
 TEST(OneRunAtATime, ControlFileHeldByAnotherProcessIsPermissionDenied) {
   TempDir dir;
-  writeFile(dir.prefix() + "FILES.RA", someAreas(5));
+  writeFile(dir.prefix() + "FILES.RA", numberedAreas(5));
   const std::string old = ";\r\n; the last good control file\r\n;\r\n";
   writeFile(dir.prefix() + "FLSEARCH.CTL", old);
   // The lock of this process: the run is another one.
@@ -342,8 +334,8 @@ TEST(OneRunAtATime, ControlFileHeldByAnotherProcessIsPermissionDenied) {
 // by the other run under the first one's writes (NUL bytes where lines belong).
 TEST(OneRunAtATime, TwoRunsTogetherLeaveAWholeConversion) {
   TempDir board, first, second;
-  writeFile(board.prefix() + "FILES.RA", someAreas(200));
-  const std::string expected = referenceControlFile(someAreas(200));
+  writeFile(board.prefix() + "FILES.RA", numberedAreas(200));
+  const std::string expected = referenceControlFile(numberedAreas(200));
   const std::string control = board.prefix() + "FLSEARCH.CTL";
   writeFile(control, expected);
   std::atomic<bool> running{true};
@@ -416,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(ControlFiles, EarlyFailure,
 // RA is used exactly as given: only the fixed name is taken without its case.
 TEST(DosNames, TheDirectoryPrefixKeepsItsCase) {
   TempDir dir;
-  writeFile(dir.prefix() + "boardfiles.ra", someAreas(2));
+  writeFile(dir.prefix() + "boardfiles.ra", numberedAreas(2));
   const testing::ProgramResult result = testing::runProgram(dir.path(), {{"RA", dir.prefix() + "Board"}});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_TRUE(exists(dir.prefix() + "BoardFILES.RA"));  // created empty: no area converted
@@ -437,7 +429,7 @@ class NotAFile : public ::testing::TestWithParam<NotAFileCase> {};
 // Never a wait: the run refuses what is no file at its open, with the access error.
 TEST_P(NotAFile, IsRefusedAtTheOpen) {
   TempDir dir;
-  writeFile(dir.prefix() + "FILES.RA", someAreas(2));
+  writeFile(dir.prefix() + "FILES.RA", numberedAreas(2));
   const std::string name = dir.prefix() + GetParam().name;
   std::filesystem::remove(name);
   if (GetParam().directory) {
@@ -469,7 +461,7 @@ INSTANTIATE_TEST_SUITE_P(
 // terminal whose output is stopped (as by XOFF) writes the control file once it starts again.
 TEST(DeviceControlFile, AStoppedTerminalIsWaitedFor) {
   TempDir dir;
-  writeFile(dir.prefix() + "FILES.RA", someAreas(3));
+  writeFile(dir.prefix() + "FILES.RA", numberedAreas(3));
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(master, 0);
   ASSERT_EQ(::grantpt(master), 0);
@@ -490,7 +482,7 @@ TEST(DeviceControlFile, AStoppedTerminalIsWaitedFor) {
   const testing::ProgramResult result = testing::runProgram(dir.path(), {{"RA", dir.prefix()}});
   restart.join();
   EXPECT_EQ(result.exitStatus, 0) << result.output;
-  const std::string expected = referenceControlFile(someAreas(3));
+  const std::string expected = referenceControlFile(numberedAreas(3));
   std::string received;
   pollfd ready{master, POLLIN, 0};
   while (received.size() < expected.size() && ::poll(&ready, 1, 2000) == 1) {
@@ -515,7 +507,7 @@ TEST(NotAFile, ProbeAnswersForAFifo) {
 // A write past the file-size limit is a lost write like any other: the report, not a killed run.
 TEST(FileSizeLimit, EndsInDiskFull) {
   TempDir dir;
-  writeFile(dir.prefix() + "FILES.RA", someAreas(200));
+  writeFile(dir.prefix() + "FILES.RA", numberedAreas(200));
   const testing::ProgramResult result = shell("ulimit -f 4 && exec \"$0\"", dir.path(), {{"RA", dir.prefix()}});
   EXPECT_EQ(result.exitStatus, 1);
   const std::string report = "\r\nDisk full in module KESTREL  at address 0009:0002\r\n";
@@ -678,7 +670,7 @@ std::ostream& operator<<(std::ostream& out, const BackgroundCase& c) { return ou
 class BackgroundRun : public UnixTerminal, public ::testing::WithParamInterface<BackgroundCase> {};
 
 TEST_P(BackgroundRun, GivesTheShellItsTerminalWhileStopped) {
-  writeFile(dir_.prefix() + "FILES.RA", someAreas(2));
+  writeFile(dir_.prefix() + "FILES.RA", numberedAreas(2));
   const std::string modes = dir_.prefix() + "modes.";
   TmuxPane pane("env PS1='ready> ' bash --norc --noprofile -i");
   ASSERT_TRUE(pane.waitFor("ready>"));
