@@ -40,6 +40,15 @@ void onOutOfMemory() {
   std::_Exit(kestrel::kExitFailed);
 }
 
+// The status of a run whose text went to standard output: a text that could not all be written there
+// (a full disk, /dev/full, a closed pipe) is said once on standard error, and a success is then none.
+// A failed run keeps its own status; its files are as the run left them either way.
+int withTextKept(int status) {
+  if (!kestrel::standardOutput().refused()) return status;
+  kestrel::standardError().put(std::string("kestrel: cannot write to standard output") += kestrel::textLineEnd());
+  return status == kestrel::kExitConverted ? kestrel::kExitFailed : status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,12 +64,8 @@ int main(int argc, char** argv) {
     return commandLine.exitStatus;
   }
   if (commandLine.action != CommandLine::Action::convert) {
-    // The help or the version that could not be shown is no success.
-    if (!writeStandardOutput(commandLine.text)) {
-      standardError().put(std::string("kestrel: cannot write to standard output") += textLineEnd());
-      return kExitFailed;
-    }
-    return commandLine.exitStatus;
+    standardOutput().put(commandLine.text);
+    return withTextKept(commandLine.exitStatus);
   }
 
   SystemCalls& calls = platformCalls();
@@ -83,5 +88,5 @@ int main(int argc, char** argv) {
   }
   // Every call of the run's paints the picture first: beside the console it paints.
   PaintBeforeBlocking painted(calls, *console);
-  return ConversionRun(*console, painted, platformKeyboard()).run();
+  return withTextKept(ConversionRun(*console, painted, platformKeyboard()).run());
 }

@@ -33,12 +33,16 @@ constexpr MessageCase kCases[] = {
     {Step::createScratchFile, noRoomForEntry, "Too many files"},
     {Step::openControlFile, noRoomForEntry, "Too many files"},
     {Step::createAreaFile, other, "Path/File access error"},
+    {Step::createScratchFile, tooManyOpenFiles, "Path/File access error"},  // no handle: an other refusal
     // Opening the control file: any other refusal.
     {Step::openControlFile, other, "Too many files"},
     {Step::openControlFile, outOfMemory, "Too many files"},
+    {Step::openControlFile, tooManyOpenFiles, "Too many files"},
     // Opening the scratch file or FILES.RA: any other refusal.
     {Step::openAreaFile, other, "Path/File access error"},
     {Step::openScratchFile, outOfMemory, "Path/File access error"},
+    {Step::openAreaFile, tooManyOpenFiles, "Path/File access error"},
+    {Step::openScratchFile, tooManyOpenFiles, "Path/File access error"},
     // Reading an area, writing the control file: the system refuses.
     {Step::readArea, sharingConflict, "Permission denied"},
     {Step::readArea, accessRefused, "Path/File access error"},

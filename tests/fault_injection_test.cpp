@@ -349,7 +349,8 @@ INSTANTIATE_TEST_SUITE_P(
                       kPermissionDenied, kPermissionDenied, kPermissionDenied, kIllegalFunctionCall},
             ErrorCase{"DiskFull", ErrorClass::diskFull, kTooManyFiles, kTooManyFiles, kTooManyFiles, kAccessError,
                       "Disk full", kIllegalFunctionCall},
-            ErrorCase{"TooManyOpenFiles", ErrorClass::tooManyOpenFiles, kTooManyFiles, kTooManyFiles, kTooManyFiles,
+            // No free handle is no full directory: only the control file's open calls it "Too many files".
+            ErrorCase{"TooManyOpenFiles", ErrorClass::tooManyOpenFiles, kAccessError, kAccessError, kTooManyFiles,
                       kAccessError, kAccessError, kIllegalFunctionCall},
             ErrorCase{"DeviceError", ErrorClass::deviceError, "Device I/O error", "Device I/O error",
                       "Device I/O error", "Device I/O error", "Device I/O error", kIllegalFunctionCall},

@@ -86,9 +86,31 @@ ProgramResult runCommand(const std::vector<std::string>& command, const std::str
   return runWith(command, directory, environment, false);
 }
 
+ProgramResult shell(const std::string& script, const std::string& directory,
+                    const std::map<std::string, std::string>& environment) {
+  return runWith({"/bin/sh", "-c", script, KESTREL_BINARY}, directory, environment, false);
+}
+
+std::string referenceControlFile(const std::string& areas) {
+  TempDir reference;
+  writeFile(reference.prefix() + "FILES.RA", areas);
+  runProgram(reference.path(), {{"RA", reference.prefix()}});
+  return readFile(reference.prefix() + "FLSEARCH.CTL");
+}
+
+std::string lastLine(const std::string& output) {
+  const std::size_t start = output.rfind("\r\n", output.size() >= 3 ? output.size() - 3 : 0);
+  return start == std::string::npos ? output : output.substr(start + 2);
+}
+
 ProgramResult runProgramInTerminal(const std::string& directory,
                                    const std::map<std::string, std::string>& environment) {
   return runWith({KESTREL_BINARY}, directory, environment, true);
+}
+
+ProgramResult runCommandInTerminal(const std::vector<std::string>& command, const std::string& directory,
+                                   const std::map<std::string, std::string>& environment) {
+  return runWith(command, directory, environment, true);
 }
 
 }  // namespace kestrel::testing

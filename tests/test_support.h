@@ -58,8 +58,21 @@ ProgramResult runProgram(const std::string& directory, const std::map<std::strin
 ProgramResult runCommand(const std::vector<std::string>& command, const std::string& directory,
                          const std::map<std::string, std::string>& environment);
 
+// `script` run by sh in `directory` the same way, with "$0" the built program.
+ProgramResult shell(const std::string& script, const std::string& directory,
+                    const std::map<std::string, std::string>& environment);
+
+// The control file a plain run of the built program makes of a board of `areas`, for comparison.
+std::string referenceControlFile(const std::string& areas);
+
+// The last line of a run's output (the failure report's, after a failed run), with its line end.
+std::string lastLine(const std::string& output);
+
 // The built program with standard input and output a pseudo-terminal of 80 x 25 that is the program's
 // controlling terminal; `output` is everything the program sent to it.
 ProgramResult runProgramInTerminal(const std::string& directory, const std::map<std::string, std::string>& environment);
+// Runs `command` the same way.
+ProgramResult runCommandInTerminal(const std::vector<std::string>& command, const std::string& directory,
+                                   const std::map<std::string, std::string>& environment);
 
 }  // namespace kestrel::testing

@@ -26,25 +26,13 @@ using testing::areaRecord;
 using testing::exists;
 using testing::numberedAreas;
 using testing::readFile;
+using testing::referenceControlFile;
+using testing::shell;
 using testing::shellQuoted;
 using testing::TempDir;
 using testing::TmuxPane;
 using testing::writeFile;
 using testing::writeScript;
-
-// `script` run by sh in `directory`, with "$0" the program.
-testing::ProgramResult shell(const std::string& script, const std::string& directory,
-                             const std::map<std::string, std::string>& environment) {
-  return testing::runCommand({"/bin/sh", "-c", script, KESTREL_BINARY}, directory, environment);
-}
-
-// The control file a plain run makes of the same board, for comparison.
-std::string referenceControlFile(const std::string& areas) {
-  TempDir reference;
-  writeFile(reference.prefix() + "FILES.RA", areas);
-  testing::runProgram(reference.path(), {{"RA", reference.prefix()}});
-  return readFile(reference.prefix() + "FLSEARCH.CTL");
-}
 
 struct ClosedCase {
   const char* title;
@@ -124,6 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "d\\xc3"
                      "e\\xc0\\xaf'; "
                      "see 'kestrel --help'\n"},
+        // Invisible characters that change how the line shows: U+202E would make the rest of it read
+        // backwards. Each is written as the bytes it is; the line and paragraph separators too.
+        ArgumentCase{"FormatCharacters",
+                     "\"$(printf 'a\\342\\200\\256b\\342\\200\\213c\\342\\200\\250d\\342\\200\\251e\\342\\201\\246f"
+                     "\\342\\201\\251g\\357\\273\\277h')\"",
+                     2, "",
+                     "kestrel: unknown argument 'a\\xe2\\x80\\xaeb\\xe2\\x80\\x8bc\\xe2\\x80\\xa8"
+                     "d\\xe2\\x80\\xa9e\\xe2\\x81\\xa6f\\xe2\\x81\\xa9g\\xef\\xbb\\xbfh'; see 'kestrel --help'\n"},
+        // The edges of C1 as characters (U+0080, U+009F), and cut sequences whose later bytes are
+        // lead bytes: E2 C2 9B is a stray E2 and then U+009B, which is CSI.
+        ArgumentCase{"EdgesOfTheControls",
+                     "\"$(printf 'a\\302\\200b\\302\\237c\\342\\302\\233d\\360\\342\\202\\254')\"", 2, "",
+                     "kestrel: unknown argument 'a\\xc2\\x80b\\xc2\\x9fc\\xe2\\xc2\\x9bd\\xf0\xe2\x82\xac'; see "
+                     "'kestrel --help'\n"},
         ArgumentCase{"Unknown", "--board", 2, "", "kestrel: unknown argument '--board'; see 'kestrel --help'\n"},
         ArgumentCase{"HelpAndMore", "--help extra", 2, "", "kestrel: unknown argument 'extra'; see 'kestrel --help'\n"},
         ArgumentCase{"Empty", "''", 2, "", "kestrel: unknown argument ''; see 'kestrel --help'\n"}),
@@ -201,177 +203,6 @@ TEST(DosNames, UnlistableDirectoryFailsTheOpenAndCreatesNothing) {
       << result.output;
   EXPECT_FALSE(exists(board.prefix() + "FILES.RA"));
   EXPECT_EQ(readFile(board.prefix() + "FLSEARCH.CTL"), "the last good control file\r\n");
-}
-
-// The board's own user, who runs as 65534 here, owns the board's directory; root runs the nightly
-// maintenance over it.
-constexpr uid_t kBoardUser = 65534;
-
-bool runningAsRoot() { return ::geteuid() == 0; }
-
-// `target` linked under `name` in `directory`, the link owned by `owner`.
-void linkAs(const std::string& target, const std::string& directory, const std::string& name, uid_t owner) {
-  std::filesystem::create_symlink(target, directory + name);
-  ASSERT_EQ(::lchown((directory + name).c_str(), owner, owner), 0);
-}
-
-std::string lastLine(const std::string& output) {
-  const std::size_t start = output.rfind("\r\n", output.size() >= 3 ? output.size() - 3 : 0);
-  return start == std::string::npos ? output : output.substr(start + 2);
-}
-
-struct LinkCase {
-  const char* title;
-  const char* name;  // the link, in the board's directory (which is also the run's current one)
-  bool dangling;     // to a file that is not there, or to a file of root's
-  const char* report;
-};
-
-std::ostream& operator<<(std::ostream& out, const LinkCase& c) { return out << c.title; }
-
-class UntrustedLink : public ::testing::TestWithParam<LinkCase> {};
-
-// A link of the board user's under a fixed name (or a case variant of it) is not followed by root: the
-// open fails with the access error, root's file stays byte for byte and nothing is created through it.
-TEST_P(UntrustedLink, IsNotFollowedByRoot) {
-  if (!runningAsRoot()) GTEST_SKIP() << "run as root, as the nightly maintenance is";
-  TempDir board, roots;
-  const std::string precious = roots.prefix() + "precious";
-  writeFile(precious, "root's own\n");
-  const std::string name = GetParam().name;
-  if (name != "FILES.RA" && name != "files.ra") writeFile(board.prefix() + "FILES.RA", numberedAreas(3));
-  linkAs(GetParam().dangling ? roots.prefix() + "created" : precious, board.prefix(), name, kBoardUser);
-  ASSERT_EQ(::chown(board.path().c_str(), kBoardUser, kBoardUser), 0);
-  const testing::ProgramResult result = testing::runProgram(board.path(), {{"RA", board.prefix()}});
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(lastLine(result.output), std::string(GetParam().report) + "\r\n");
-  EXPECT_EQ(readFile(precious), "root's own\n");
-  EXPECT_FALSE(exists(roots.prefix() + "created"));
-}
-
-INSTANTIATE_TEST_SUITE_P(RootsRun, UntrustedLink,
-                         ::testing::Values(LinkCase{"ControlFile", "FLSEARCH.CTL", false,
-                                                    "Path/File access error in module KESTREL  at address 0007:0001"},
-                                           LinkCase{"ControlFileInLowerCase", "flsearch.ctl", false,
-                                                    "Path/File access error in module KESTREL  at address 0007:0001"},
-                                           LinkCase{"DanglingControlFile", "FLSEARCH.CTL", true,
-                                                    "Path/File access error in module KESTREL  at address 0007:0001"},
-                                           LinkCase{"ScratchFile", "TEMP$$$$", false,
-                                                    "Path/File access error in module KESTREL  at address 0005:0001"},
-                                           LinkCase{"DanglingScratchFile", "TEMP$$$$", true,
-                                                    "Path/File access error in module KESTREL  at address 0005:0001"},
-                                           LinkCase{"AreaFile", "FILES.RA", false,
-                                                    "Path/File access error in module KESTREL  at address 0008:0001"},
-                                           LinkCase{"DanglingAreaFileInLowerCase", "files.ra", true,
-                                                    "Path/File access error in module KESTREL  at address 0008:0001"}),
-                         [](const auto& param) { return std::string(param.param.title); });
-
-// A link of root's, or of the user the run is for, is followed as before: FLSEARCH.CTL linked to
-// /dev/full still ends in "Disk full", and the board user's own link works for their own run. Nothing
-// is ever created through a link, whoever owns it.
-TEST(TrustedLink, RootsLinkToDevFullIsDiskFull) {
-  if (!runningAsRoot()) GTEST_SKIP() << "run as root, as the nightly maintenance is";
-  TempDir board;
-  writeFile(board.prefix() + "FILES.RA", numberedAreas(1));
-  linkAs("/dev/full", board.prefix(), "FLSEARCH.CTL", 0);
-  ASSERT_EQ(::chown(board.path().c_str(), kBoardUser, kBoardUser), 0);
-  const testing::ProgramResult result = testing::runProgram(board.path(), {{"RA", board.prefix()}});
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(lastLine(result.output), "Disk full in module KESTREL  at address 000B:0002\r\n");
-}
-
-TEST(TrustedLink, RootsDanglingLinkCreatesNothing) {
-  if (!runningAsRoot()) GTEST_SKIP() << "run as root, as the nightly maintenance is";
-  TempDir board, roots;
-  writeFile(board.prefix() + "FILES.RA", numberedAreas(1));
-  linkAs(roots.prefix() + "created", board.prefix(), "TEMP$$$$", 0);
-  const testing::ProgramResult result = testing::runProgram(board.path(), {{"RA", board.prefix()}});
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(lastLine(result.output), "Path/File access error in module KESTREL  at address 0005:0001\r\n");
-  EXPECT_FALSE(exists(roots.prefix() + "created"));
-}
-
-TEST(TrustedLink, TheUsersOwnLinkServesTheirOwnRun) {
-  if (!runningAsRoot()) GTEST_SKIP() << "needs root to run as the board's user";
-  TempDir board;
-  writeFile(board.prefix() + "FILES.RA", numberedAreas(3));
-  writeFile(board.prefix() + "real.ctl", "");
-  ASSERT_EQ(::chown((board.prefix() + "real.ctl").c_str(), kBoardUser, kBoardUser), 0);
-  linkAs("real.ctl", board.prefix(), "FLSEARCH.CTL", kBoardUser);
-  ASSERT_EQ(::chown(board.path().c_str(), kBoardUser, kBoardUser), 0);
-  std::filesystem::permissions(board.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
-  const testing::ProgramResult result =
-      testing::runCommand({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", KESTREL_BINARY},
-                          board.path(), {{"RA", board.prefix()}});
-  EXPECT_EQ(result.exitStatus, 0) << result.output;
-  EXPECT_EQ(readFile(board.prefix() + "real.ctl"), referenceControlFile(numberedAreas(3)));
-}
-
-// One run at a time on a board: the control file is held (a record lock) from its open to its close,
-// and a run that finds it held fails at that open and writes nothing into it.
-TEST(OneRunAtATime, ControlFileHeldByAnotherProcessIsPermissionDenied) {
-  TempDir dir;
-  writeFile(dir.prefix() + "FILES.RA", numberedAreas(5));
-  const std::string old = ";\r\n; the last good control file\r\n;\r\n";
-  writeFile(dir.prefix() + "FLSEARCH.CTL", old);
-  // The lock of this process: the run is another one.
-  const int held = ::open((dir.prefix() + "FLSEARCH.CTL").c_str(), O_RDWR);
-  ASSERT_GE(held, 0);
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  ASSERT_EQ(::fcntl(held, F_SETLK, &lock), 0);
-  const testing::ProgramResult result = testing::runProgram(dir.path(), {{"RA", dir.prefix()}});
-  ::close(held);
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(lastLine(result.output), "Permission denied in module KESTREL  at address 0007:0001\r\n");
-  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), old);
-}
-
-// Two runs started together over one board (each from a directory of its own, for its scratch file),
-// again and again, while this process reads the control file: each run ends converted or with the
-// report, and what a reader finds is always a whole conversion or the start of one, never a file cut
-// by the other run under the first one's writes (NUL bytes where lines belong).
-TEST(OneRunAtATime, TwoRunsTogetherLeaveAWholeConversion) {
-  TempDir board, first, second;
-  writeFile(board.prefix() + "FILES.RA", numberedAreas(200));
-  const std::string expected = referenceControlFile(numberedAreas(200));
-  const std::string control = board.prefix() + "FLSEARCH.CTL";
-  writeFile(control, expected);
-  std::atomic<bool> running{true};
-  std::atomic<int> torn{0};
-  std::thread reader([&] {
-    while (running) {
-      const std::string seen = readFile(control);
-      if (expected.compare(0, seen.size(), seen) != 0) ++torn;
-    }
-  });
-  int heldOut = 0;
-  for (int round = 0; round < 30; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    const testing::ProgramResult result =
-        shell("(cd " + shellQuoted(first.path()) +
-                  " && \"$0\" > out; echo $? > status) & "
-                  "(cd " +
-                  shellQuoted(second.path()) + " && \"$0\" > out; echo $? > status) & wait",
-              board.path(), {{"RA", board.prefix()}});
-    ASSERT_EQ(result.exitStatus, 0);
-    for (const TempDir* run : {&first, &second}) {
-      const std::string status = readFile(run->prefix() + "status");
-      if (status == "1\n") {
-        ++heldOut;
-        EXPECT_EQ(lastLine(readFile(run->prefix() + "out")),
-                  "Permission denied in module KESTREL  at address 0007:0001\r\n");
-      } else {
-        EXPECT_EQ(status, "0\n");
-      }
-    }
-    EXPECT_EQ(readFile(control), expected);
-  }
-  running = false;
-  reader.join();
-  EXPECT_EQ(torn, 0) << "the reader found a control file that no single run writes";
-  std::cout << heldOut << " of 60 runs found the control file held\n";
 }
 
 // A run that fails before FILES.RA is read leaves an existing control file as it was; a new or empty
@@ -739,6 +570,39 @@ TEST_P(DetachedRun, EndsWithoutTheKeyWaitAndTheShellKeepsItsInput) {
 INSTANTIATE_TEST_SUITE_P(Jobs, DetachedRun,
                          ::testing::Values(DetachedCase{"Background", true}, DetachedCase{"OwnSession", false}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// Output sent to another terminal (> /dev/pts/6) is redirected output: the failed run's report goes
+// there, and no key is awaited on the terminal the run was started from, where nobody sees a prompt.
+TEST(KeyWait, NotWhenStandardOutputIsAnotherTerminal) {
+  const int other = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::grantpt(other), 0);
+  ASSERT_EQ(::unlockpt(other), 0);
+  const std::string otherName = ::ptsname(other);
+  std::string shown;
+  std::atomic<bool> done{false};
+  std::thread drain([&] {
+    pollfd ready{other, POLLIN, 0};
+    char chunk[4096];
+    while (!done) {
+      if (::poll(&ready, 1, 50) <= 0) continue;
+      const ssize_t got = ::read(other, chunk, sizeof chunk);
+      if (got > 0) shown.append(chunk, static_cast<std::size_t>(got));
+    }
+  });
+  TempDir dir;
+  // timeout ends a run that waits, in the foreground, so that the wait would be possible.
+  const testing::ProgramResult result = testing::runCommandInTerminal(
+      {"/bin/sh", "-c", "exec timeout --foreground 20 \"$0\" > " + shellQuoted(otherName), KESTREL_BINARY}, dir.path(),
+      {{"RA", dir.prefix() + "missing/"}, {"TERM", "xterm"}});
+  done = true;
+  drain.join();
+  ::close(other);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(shown.find("Path not found in module KESTREL"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Hit any key"), std::string::npos) << shown;
+  EXPECT_EQ(result.output.find("Hit any key"), std::string::npos) << result.output;
+}
 
 TEST_F(UnixTerminal, KeyOfSeveralBytesIsTakenWhole) {
   const std::string leftovers = dir_.prefix() + "leftovers";

@@ -81,8 +81,8 @@ constexpr Row kRows[] = {
     {kControlOpen, {sharingConflict}, "Permission denied"},
     {kControlOpen, {accessRefused}, "Path/File access error"},
     // Any open of a missing file: the file cannot be created, because the directory has no free entry
-    // (or the disk no room for one; or the system no free handle, which DOS counts the same way).
-    {kAnyOpen, {noRoomForEntry, diskFull, tooManyOpenFiles}, "Too many files"},
+    // (or the disk no room for one). No free handle is an "other refusal", of the rows below.
+    {kAnyOpen, {noRoomForEntry, diskFull}, "Too many files"},
     {kCreate, kAnyOther, "Path/File access error"},
     // Opening the control file: any other refusal by the system.
     {kControlOpen, kAnyOther, "Too many files"},

@@ -7,9 +7,9 @@ namespace kestrel {
 ErrorClass errorClassOf(int nativeError) {
   switch (nativeError) {
     case 0: return ErrorClass::none;
-    case ENOENT: return ErrorClass::missingFile;  // or its directory: a create then tells
-    case ENOTDIR:                                 // a regular file where a directory should be
-    case ELOOP: return ErrorClass::missingPath;   // symbolic links that lead nowhere
+    case ENOENT: return ErrorClass::missingFile;   // or its directory: a create then tells
+    case ENOTDIR: return ErrorClass::missingPath;  // a regular file where a directory should be
+    case ELOOP: return ErrorClass::accessRefused;  // links that lead round in a loop: the file cannot be had
     case ENAMETOOLONG:
     case EILSEQ:  // bytes the file system cannot hold in a name
     case EINVAL: return ErrorClass::badName;

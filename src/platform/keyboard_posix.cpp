@@ -30,9 +30,14 @@ void setQuietModes() { ::tcsetattr(STDIN_FILENO, TCSANOW, &gQuietModes); }
 class PosixKeyboard final : public Keyboard {
  public:
   // Only on the program's own terminal, in the foreground: a program without it (setsid) or in the
-  // background would take a key that another reader of the terminal, the shell, is waiting for.
+  // background would take a key that another reader of the terminal, the shell, is waiting for. And
+  // only when the prompt is shown on that same terminal: output sent to another one (> /dev/pts/6) is
+  // redirected output, and nobody at this terminal would see what it waits for. A terminal that is
+  // not the program's controlling one has no foreground to ask after.
   bool canAwaitKey() override {
-    return standardInputIsTerminal() && standardOutputIsTerminal() && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp();
+    const pid_t group = ::getpgrp();
+    return standardInputIsTerminal() && standardOutputIsTerminal() && ::tcgetpgrp(STDIN_FILENO) == group &&
+           ::tcgetpgrp(STDOUT_FILENO) == group;
   }
 
   void awaitKey(FunctionRef<void()> onWake) override {

@@ -1,24 +1,37 @@
 // The program's standard input and output, as the console and the failure report use them.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "console/byte_sink.h"
+#include "platform/system_calls.h"
 
 namespace kestrel {
 
-// Standard output as plain bytes. A write it cannot make (a full disk, a closed pipe) is dropped: the
-// conversion goes on and its files are finished either way.
-ByteSink& standardOutput();
-// Standard error, the same way: for what is not the run's own text.
-ByteSink& standardError();
+// Standard output or error as plain bytes. A write the system refuses (a full disk, a closed pipe) is
+// dropped with what follows it, and remembered: the conversion goes on and its files are finished
+// either way, and the program then says once that the text was lost.
+class StandardStream final : public ByteSink {
+ public:
+  explicit StandardStream(FileHandle handle) : handle_(handle) {}
+  void put(std::string_view bytes) override {
+    if (!refused_ && writeAll(handle_, std::as_bytes(std::span(bytes))) != ErrorClass::none) refused_ = true;
+  }
+  // Whether some text could not be written.
+  bool refused() const { return refused_; }
+
+ private:
+  FileHandle handle_;
+  bool refused_ = false;
+};
+
+StandardStream& standardOutput();
+// For what is not the run's own text.
+StandardStream& standardError();
 
 // Opens the null device on any of standard input, output and error that is closed, before anything
 // else opens a file, so that no file of the run takes the place of one of them.
 void ensureStandardDescriptors();
-
-// Writes all of `text` to standard output; false when the system refused it (a full disk, a closed
-// pipe), for what must not be lost silently.
-[[nodiscard]] bool writeStandardOutput(std::string_view text);
 
 }  // namespace kestrel

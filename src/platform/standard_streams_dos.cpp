@@ -1,30 +1,15 @@
 #include "platform/standard_streams.h"
 
-#include <span>
-
 #include "platform/dos/dos_calls.h"
-#include "platform/system_calls.h"
 
 namespace kestrel {
-namespace {
 
-class StandardStream final : public ByteSink {
- public:
-  explicit StandardStream(FileHandle handle) : handle_(handle) {}
-  void put(std::string_view bytes) override { writeAll(handle_, std::as_bytes(std::span(bytes))); }
-
- private:
-  FileHandle handle_;
-};
-
-}  // namespace
-
-ByteSink& standardOutput() {
+StandardStream& standardOutput() {
   static StandardStream output(1);
   return output;
 }
 
-ByteSink& standardError() {
+StandardStream& standardError() {
   static StandardStream error(2);
   return error;
 }
@@ -43,10 +28,6 @@ void ensureStandardDescriptors() {
     dos::int21({.ax = 0x4600, .bx = opened.ax, .cx = handle});
     dos::int21({.ax = 0x3E00, .bx = opened.ax});
   }
-}
-
-bool writeStandardOutput(std::string_view text) {
-  return writeAll(1, std::as_bytes(std::span(text))) == ErrorClass::none;
 }
 
 }  // namespace kestrel

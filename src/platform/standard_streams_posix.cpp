@@ -1,34 +1,19 @@
 #include "platform/standard_streams.h"
 
 #include <cerrno>
-#include <span>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
-#include "platform/system_calls.h"
-
 namespace kestrel {
-namespace {
 
-class StandardStream final : public ByteSink {
- public:
-  explicit StandardStream(int descriptor) : descriptor_(descriptor) {}
-  void put(std::string_view bytes) override { writeAll(descriptor_, std::as_bytes(std::span(bytes))); }
-
- private:
-  int descriptor_;
-};
-
-}  // namespace
-
-ByteSink& standardOutput() {
+StandardStream& standardOutput() {
   static StandardStream output(STDOUT_FILENO);
   return output;
 }
 
-ByteSink& standardError() {
+StandardStream& standardError() {
   static StandardStream error(STDERR_FILENO);
   return error;
 }
@@ -44,10 +29,6 @@ void ensureStandardDescriptors() {
     const int opened = ::open("/dev/null", O_RDWR);
     if (opened >= 0 && opened != entry.fd) ::close(opened);
   }
-}
-
-bool writeStandardOutput(std::string_view text) {
-  return writeAll(STDOUT_FILENO, std::as_bytes(std::span(text))) == ErrorClass::none;
 }
 
 }  // namespace kestrel

@@ -85,4 +85,14 @@ inline std::optional<std::string_view> entryValue(std::string_view entry, std::s
   return entry.substr(equals + 1);
 }
 
+// Whether a file name holds a wildcard or a control byte, which no file of the run's may be named by,
+// whatever the file system would take: "Bad file name" before any open.
+inline bool holdsWildcardOrControl(std::string_view name) {
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '*' || byte == '?' || (byte >= 0x01 && byte <= 0x1F) || byte == 0x7F) return true;
+  }
+  return false;
+}
+
 }  // namespace kestrel

@@ -69,10 +69,23 @@ std::pair<std::string, std::string> splitName(std::string_view name) {
 // link of anyone else's (the board's own user, when root runs the nightly maintenance) is not followed.
 bool trustedOwner(uid_t owner) { return owner == 0 || owner == ::geteuid(); }
 
+// Whether only root or the user the run is for can change what a directory holds: it is theirs, and
+// neither its group nor others may write it. In any other directory another user can rename a link
+// of root's to another fixed name, or hard-link a file of root's under one.
+bool isTrustedDirectory(const struct stat& directory) {
+  return trustedOwner(directory.st_uid) && (directory.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool isTrustedDirectory(int directory) {
+  struct stat status {};
+  return ::fstat(directory, &status) == 0 && isTrustedDirectory(status);
+}
+
 // Opens `name` when its last part was a symbolic link a moment ago: in the directory opened once, the
-// link itself is opened (O_PATH), so that the owner checked and the target read are those of one link
-// and no link swapped in between is followed; then its target is opened the same way. Nothing is
-// created through a link, and a link whose target is missing is refused as an untrusted one is.
+// link itself is opened (O_PATH), so that the owner and the directory checked and the target read are
+// those of one link and no link swapped in between is followed; then its target is opened the same
+// way. Nothing is created through a link, and a link whose target is missing is refused as an
+// untrusted one is.
 int openThroughLinks(const std::string& name, int flags) {
   auto [directoryName, base] = splitName(name);
   int directory = openRetrying(AT_FDCWD, directoryName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -89,7 +102,8 @@ int openThroughLinks(const std::string& name, int flags) {
       break;
     }
     if (S_ISLNK(status.st_mode)) {  // otherwise the link gave way to a file, which is opened as one
-      if (!trustedOwner(status.st_uid)) {
+      // The directory is the one opened above, so it is the link's own, whatever is renamed meanwhile.
+      if (!trustedOwner(status.st_uid) || !isTrustedDirectory(directory)) {
         ::close(link);
         errno = EACCES;
         break;
@@ -158,11 +172,36 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 // peer, and a socket or a directory cannot be read or written as one.
 bool isFileLike(mode_t mode) { return S_ISREG(mode) || S_ISCHR(mode) || S_ISBLK(mode); }
 
+// Whether an opened regular file may be a hard link that another user made under a fixed name: it has
+// more than one name, and the directory of the name opened is not trusted. Asked only of a file with
+// several names, so a file with one costs no call.
+bool isForeignHardLink(const struct stat& file, const std::string& name) {
+  if (!S_ISREG(file.st_mode) || file.st_nlink <= 1) return false;
+  const int directory = openRetrying(AT_FDCWD, splitName(name).first.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (directory < 0) return true;
+  const bool trusted = isTrustedDirectory(directory);
+  ::close(directory);
+  return !trusted;
+}
+
+// The class of an open's ENOENT. Where the directory is there, the file could not be made in it (a
+// file system such as /proc makes none); where the directory has been deleted under the run (the
+// current one, say), it cannot be read.
+ErrorClass classOfMissing(const std::string& name, int flags) {
+  struct stat directory {};
+  if (::stat(splitName(name).first.c_str(), &directory) != 0 || !S_ISDIR(directory.st_mode)) {
+    return ErrorClass::missingFile;
+  }
+  if (directory.st_nlink == 0) return ErrorClass::noDevice;
+  return (flags & O_CREAT) != 0 ? ErrorClass::accessRefused : ErrorClass::missingFile;
+}
+
 class PosixCalls final : public SystemCalls {
  public:
   Result<std::string> fixedName(std::string_view prefix, std::string_view fixedName) override {
     std::string name(prefix);
     name.append(fixedName);
+    if (holdsWildcardOrControl(name)) return ErrorClass::badName;
     struct stat status {};
     if (::lstat(name.c_str(), &status) == 0 || errno != ENOENT) return name;
     const std::size_t slash = name.rfind('/');
@@ -209,7 +248,8 @@ class PosixCalls final : public SystemCalls {
   }
 
   Result<FileHandle> open(const std::string& name, OpenMode mode) override {
-    const int descriptor = openName(name, openFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int flags = openFlags(mode);
+    const int descriptor = openName(name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) {
       const int error = errno;
       // A FIFO that nobody reads refuses a non-blocking open for writing.
@@ -217,10 +257,11 @@ class PosixCalls final : public SystemCalls {
       if (error == ENXIO && ::stat(name.c_str(), &status) == 0 && !isFileLike(status.st_mode)) {
         return ErrorClass::accessRefused;
       }
+      if (error == ENOENT) return classOfMissing(name, flags);
       return errorClassOf(error);
     }
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !isFileLike(status.st_mode)) {
+    if (::fstat(descriptor, &status) != 0 || !isFileLike(status.st_mode) || isForeignHardLink(status, name)) {
       ::close(descriptor);
       return ErrorClass::accessRefused;
     }

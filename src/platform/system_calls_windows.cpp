@@ -28,7 +28,9 @@ class WindowsCalls final : public SystemCalls {
  public:
   // The file system itself takes names without their case.
   Result<std::string> fixedName(std::string_view prefix, std::string_view fixedName) override {
-    return std::string(prefix) + std::string(fixedName);
+    std::string name = std::string(prefix) + std::string(fixedName);
+    if (holdsWildcardOrControl(name)) return ErrorClass::badName;
+    return name;
   }
 
   Result<FileHandle> open(const std::string& name, OpenMode mode) override {

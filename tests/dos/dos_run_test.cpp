@@ -29,6 +29,7 @@ namespace {
 using testing::areaRecord;
 using testing::DosMachine;
 using testing::exists;
+using testing::lastLine;
 using testing::onDosBoxX;
 using testing::readFile;
 using testing::TempDir;
@@ -104,11 +105,6 @@ void expectSame(const DosResult& dos, const DosResult& here) {
   EXPECT_EQ(dos.output, here.output);
   EXPECT_EQ(dos.control, here.control);
   EXPECT_EQ(dos.scratchLeft, here.scratchLeft);
-}
-
-std::string lastLine(const std::string& output) {
-  const std::size_t start = output.rfind("\r\n", output.size() >= 3 ? output.size() - 3 : 0);
-  return start == std::string::npos ? output : output.substr(start + 2);
 }
 
 std::string areas(int count) {
