@@ -45,7 +45,8 @@ void onOutOfMemory() {
 // A failed run keeps its own status; its files are as the run left them either way.
 int withTextKept(int status) {
   if (!kestrel::standardOutput().refused()) return status;
-  kestrel::standardError().put(std::string("kestrel: cannot write to standard output") += kestrel::textLineEnd());
+  kestrel::standardError().put("kestrel: cannot write to standard output");
+  kestrel::standardError().put(kestrel::textLineEnd());
   return status == kestrel::kExitConverted ? kestrel::kExitFailed : status;
 }
 

@@ -14,7 +14,7 @@ namespace kestrel {
 // either way, and the program then says once that the text was lost.
 class StandardStream final : public ByteSink {
  public:
-  explicit StandardStream(FileHandle handle) : handle_(handle) {}
+  constexpr explicit StandardStream(FileHandle handle) : handle_(handle) {}
   void put(std::string_view bytes) override {
     if (!refused_ && writeAll(handle_, std::as_bytes(std::span(bytes))) != ErrorClass::none) refused_ = true;
   }

@@ -5,12 +5,12 @@
 namespace kestrel {
 
 StandardStream& standardOutput() {
-  static StandardStream output(1);
+  static constinit StandardStream output(1);
   return output;
 }
 
 StandardStream& standardError() {
-  static StandardStream error(2);
+  static constinit StandardStream error(2);
   return error;
 }
 

@@ -9,12 +9,12 @@
 namespace kestrel {
 
 StandardStream& standardOutput() {
-  static StandardStream output(STDOUT_FILENO);
+  static constinit StandardStream output(STDOUT_FILENO);
   return output;
 }
 
 StandardStream& standardError() {
-  static StandardStream error(STDERR_FILENO);
+  static constinit StandardStream error(STDERR_FILENO);
   return error;
 }
 

@@ -17,6 +17,9 @@ namespace {
 
 using dos::Registers;
 
+// The attributes a file keeps when it is made anew: read-only, hidden, system and archive.
+constexpr std::uint16_t kFileAttributes = 0x27;
+
 // The class of a failed call, the extended error (INT 21h 59h) asked after a critical error.
 ErrorClass failureOf(std::uint16_t code) {
   return dos::classOfFailure(code, [] { return dos::int21({.ax = 0x5900, .bx = 0}).ax; });
@@ -166,11 +169,13 @@ class DosCalls final : public SystemCalls {
 
   Result<std::size_t> write(FileHandle file, std::span<const std::byte> bytes) override {
     if (bytes.empty()) return std::size_t{0};  // a write of nothing would cut the file here
+    if (file == held_ && !heldIsDevice_ && !hasRoomFor(bytes.size())) return std::size_t{0};
     const Registers put = dos::int21({.ax = 0x4000,
                                       .bx = handleOf(file),
                                       .cx = static_cast<std::uint16_t>(bytes.size()),
                                       .dx = offsetOf(bytes.data())});
     if (put.carry) return failure(put);
+    if (file == held_) heldLength_ += put.ax;
     return std::size_t{put.ax};
   }
 
@@ -184,7 +189,9 @@ class DosCalls final : public SystemCalls {
     if (cut.carry) return failure(cut);
     const Registers end = seek(file, 2, 0);
     if (end.carry) return failure(end);
-    if ((end.ax == 0 && end.dx == 0) || file != held_) return {};
+    if (file != held_) return {};  // only the control file is ever cut
+    heldLength_ = 0;
+    if (end.ax == 0 && end.dx == 0) return {};
     return makeAnew(file);
   }
 
@@ -257,20 +264,40 @@ class DosCalls final : public SystemCalls {
 
  private:
   // The result of opening `name` as `mode`, with handle `handle`: a held file is the control file,
-  // whose name a cut that did not hold needs again.
+  // whose name a cut that did not hold needs again, and whose writes are checked against the room on
+  // its drive.
   Result<FileHandle> held(OpenMode mode, const std::string& name, std::uint16_t handle) {
     if (mode == OpenMode::writeHeld) {
       held_ = handle;
       heldName_ = name;
+      heldDrive_ = driveOf(name);
+      heldIsDevice_ = isDevice(FileHandle{handle});
+      heldLength_ = 0;
     }
     return FileHandle{handle};
   }
 
-  // The held file made anew, empty, and open again under its old handle (46h puts it there).
+  // Whether the held file's drive can take `count` more bytes at its end. DOSBox 0.74's FAT images
+  // report every write on a full disk complete and put the bytes nowhere; only the free clusters
+  // (36h) tell. A write within the clusters the file has costs no call; on a DOS that answers
+  // truthfully the check only comes before its own "disk full".
+  bool hasRoomFor(std::size_t count) {
+    const Registers space = dos::int21({.ax = 0x3600, .dx = heldDrive_});
+    if (space.ax == 0xFFFF) return true;  // no such drive to ask: the write answers for itself
+    const std::uint32_t clusterBytes = std::uint32_t{space.ax} * space.cx;
+    return dos::clustersNeeded(heldLength_, count, clusterBytes) <= space.bx;
+  }
+
+  // The held file made anew, empty, and open again under its old handle (46h puts it there). DOSBox
+  // 0.74's FAT images keep the old clusters of a file that 3Ch empties in place, lost to the disk; a
+  // file deleted first (41h) frees them. The new file gets the old one's attributes at its creation,
+  // since those images ignore a later 4301h.
   Result<void> makeAnew(FileHandle file) {
     const std::uint16_t path = offsetOf(heldName_.c_str());
     dos::int21({.ax = 0x3E00, .bx = handleOf(file)});
-    const Registers created = dos::int21({.ax = 0x3C00, .cx = 0, .dx = path});
+    const std::uint16_t attributes = attributesOf(heldName_.c_str()).value_or(0) & kFileAttributes;
+    if (const Registers removed = dos::int21({.ax = 0x4100, .dx = path}); removed.carry) return failure(removed);
+    const Registers created = dos::int21({.ax = 0x3C00, .cx = attributes, .dx = path});
     if (created.carry) return failure(created);
     dos::int21({.ax = 0x3E00, .bx = created.ax});
     const Registers reopened = dos::int21({.ax = 0x3D21, .dx = path});
@@ -285,6 +312,9 @@ class DosCalls final : public SystemCalls {
 
   FileHandle held_ = kNoFile;
   std::string heldName_;
+  std::uint16_t heldDrive_ = 0;
+  bool heldIsDevice_ = false;
+  std::uint32_t heldLength_ = 0;  // the bytes written since the held file was cut
 };
 
 }  // namespace

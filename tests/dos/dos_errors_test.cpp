@@ -42,5 +42,26 @@ TEST(DosErrors, NotFoundMeansWhatTheNameTells) {
   }
 }
 
+// The clusters a write needs beyond those the file has: none within its last cluster, one for each
+// cluster boundary it crosses.
+TEST(DosErrors, ClustersNeededAreThoseTheWriteStartsAnew) {
+  struct Case {
+    std::uint32_t length, count, clusterBytes, needed;
+  };
+  constexpr Case kCases[] = {
+      {0, 512, 512, 1},    // an empty file takes its first cluster
+      {0, 1, 2048, 1},     // even for one byte
+      {512, 512, 512, 1},  // a full last cluster: the next write takes a new one
+      {100, 412, 512, 0},  // fills the last cluster exactly
+      {100, 413, 512, 1},  // one byte past it
+      {0, 4096, 512, 8},   // several at once
+      {1000, 512, 0, 0},   // a drive that tells no size: nothing to ask
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.length << " + " << c.count << " in clusters of " << c.clusterBytes);
+    EXPECT_EQ(clustersNeeded(c.length, c.count, c.clusterBytes), c.needed);
+  }
+}
+
 }  // namespace
 }  // namespace kestrel::dos

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -386,6 +387,201 @@ TEST_F(DosProgram, FullRootDirectoryIsTooManyFiles) {
   EXPECT_EQ(dos.exitStatus, 1);
   EXPECT_EQ(lastLine(dos.output), "Too many files in module KESTREL  at address 0007:0001\r\n") << dos.output;
 }
+
+// Runs `command` in a shell with the FAT tools on the path; its output, and whether it ended 0.
+std::pair<std::string, bool> fatTool(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(("PATH=$PATH:/usr/sbin:/sbin " + command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return {"", false};
+  char chunk[512];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, got);
+  return {out, ::pclose(pipe) == 0};
+}
+
+// A FAT disk image for the emulator: a 1.44 MB FAT12 floppy in A:, or a 16 MB hard disk in D: whose one
+// partition (from sector 63, as DOS lays it out) holds FAT16 with clusters of 2 KiB.
+class FatDisk {
+ public:
+  FatDisk(const TempDir& work, bool hardDisk) : image_(work.prefix() + "disk.img"), hardDisk_(hardDisk) {
+    if (!hardDisk) {
+      made_ = fatTool("mkfs.fat -C -F 12 " + image_ + " 1440").second;
+      return;
+    }
+    // The master boot record: one FAT16 partition over every sector after the first track.
+    constexpr std::uint32_t kHeads = 16, kSectors = 63, kCylinders = 32, kTotal = kHeads * kSectors * kCylinders;
+    std::string disk(std::size_t{kTotal} * 512, '\0');
+    const auto chs = [&](std::uint32_t lba) {
+      const std::uint32_t cylinder = lba / (kHeads * kSectors);
+      return std::string{static_cast<char>(lba / kSectors % kHeads),
+                         static_cast<char>((cylinder >> 2 & 0xC0) | (lba % kSectors + 1)),
+                         static_cast<char>(cylinder & 0xFF)};
+    };
+    const auto word32 = [](std::uint32_t value) {
+      return std::string{static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+                         static_cast<char>(value >> 24)};
+    };
+    const std::string entry =
+        std::string(1, '\0') + chs(kSectors) + '\x06' + chs(kTotal - 1) + word32(kSectors) + word32(kTotal - kSectors);
+    disk.replace(0x1BE, entry.size(), entry);
+    disk.replace(510, 2, "\x55\xAA");
+    writeFile(image_, disk);
+    made_ = fatTool("mkfs.fat --offset 63 -h 63 -F 16 -s 4 " + image_ + " " + std::to_string((kTotal - kSectors) / 2))
+                .second;
+  }
+
+  bool made() const { return made_; }
+  testing::DosDrive drive() const { return {hardDisk_ ? 'D' : 'A', "", false, image_}; }
+  std::string letter() const { return hardDisk_ ? "D" : "A"; }
+  // The image as mtools names it, with the partition's offset.
+  std::string mtools() const { return hardDisk_ ? image_ + "@@32256" : image_; }
+  bool copyIn(const std::string& files, const std::string& to) const {
+    return fatTool("mcopy -i " + mtools() + " " + files + " " + to).second;
+  }
+  bool copyOut(const std::string& from, const std::string& to) const {
+    return fatTool("mcopy -i " + mtools() + " " + from + " " + to).second;
+  }
+  bool makeFolder(const std::string& name) const { return fatTool("mmd -i " + mtools() + " ::/" + name).second; }
+  // The bytes free, as mtools counts them.
+  long freeBytes() const {
+    const std::string listing = fatTool("mdir -i " + mtools() + " ::/").first;
+    const std::size_t end = listing.rfind(" bytes free");
+    if (end == std::string::npos) return -1;
+    std::string digits;
+    for (std::size_t at = listing.rfind('\n', end) + 1; at < end; ++at) {
+      if (listing[at] >= '0' && listing[at] <= '9') digits += listing[at];
+    }
+    return digits.empty() ? -1 : std::stol(digits);
+  }
+  // fsck.fat's findings on the file system, changing nothing; whether it found it clean.
+  std::pair<std::string, bool> check() const {
+    if (!hardDisk_) return fatTool("fsck.fat -n " + image_);
+    const std::string partition = image_ + ".part";
+    fatTool("dd if=" + image_ + " of=" + partition + " bs=512 skip=63");
+    return fatTool("fsck.fat -n " + partition);
+  }
+
+ private:
+  std::string image_;
+  bool hardDisk_;
+  bool made_ = false;
+};
+
+// DOSBox 0.74's FAT driver neither cuts a file on a write of nothing nor frees the clusters of a file
+// that 3Ch empties in place: they stay lost to the disk, and once it is full its writes report success
+// and put the bytes over other files. Eight runs of a 200-area board over a longer old control file, on
+// a disk that has room for one control file more and no more: the disk loses nothing, every other file
+// stays byte for byte, the control file is exact and every run ends 0.
+struct FatDiskCase {
+  const char* title;
+  bool hardDisk;       // FAT16 on a hard disk, or FAT12 on a floppy
+  const char* folder;  // the board's folder on the disk, "" for its root
+};
+
+std::ostream& operator<<(std::ostream& out, const FatDiskCase& c) { return out << c.title; }
+
+class FatDiskRuns : public DosProgram, public ::testing::WithParamInterface<FatDiskCase> {
+ protected:
+  std::string onDisk() const { return folder().empty() ? "::/" : "::/" + folder() + "/"; }
+  std::string folder() const { return GetParam().folder; }
+  std::string settingOfRa(const FatDisk& disk) const {
+    return "SET RA=" + disk.letter() + ":\\" + (folder().empty() ? "" : folder() + "\\");
+  }
+};
+
+TEST_P(FatDiskRuns, RunAfterRunOverALongerControlFileLosesNothing) {
+  TempDir work;
+  const FatDisk disk(work, GetParam().hardDisk);
+  ASSERT_TRUE(disk.made());
+  const std::string expected = runHere(areas(200), true).control;
+  std::string old;
+  while (old.size() < 2 * expected.size()) old += "C:\\AN\\OLDER\\AND\\LONGER\\CONTROL\\FILE    10        Old_Area\r\n";
+  writeFile(work.prefix() + "FILES.RA", areas(200));
+  writeFile(work.prefix() + "FLSEARCH.CTL", old);
+  if (!folder().empty()) {
+    ASSERT_TRUE(disk.makeFolder(folder()));
+  }
+  ASSERT_TRUE(disk.copyIn(work.prefix() + "FILES.RA " + work.prefix() + "FLSEARCH.CTL", onDisk()));
+  // Small files beside the board in the root, which a write into the directory's sectors would hit,
+  // and one large file that leaves room for the new control file and a cluster more.
+  std::vector<std::string> others;
+  for (int file = 1; file <= 12; ++file) {
+    others.push_back("F" + std::to_string(file) + ".TXT");
+    writeFile(work.prefix() + others.back(),
+              std::string(static_cast<std::size_t>(100 + file), static_cast<char>('a' + file)));
+    ASSERT_TRUE(disk.copyIn(work.prefix() + others.back(), "::/"));
+  }
+  const long freeWithoutOne = disk.freeBytes();
+  writeFile(work.prefix() + "ONE.TXT", "1");
+  ASSERT_TRUE(disk.copyIn(work.prefix() + "ONE.TXT", "::/"));
+  others.push_back("ONE.TXT");
+  const long cluster = freeWithoutOne - disk.freeBytes();
+  ASSERT_GT(cluster, 0);
+  const auto clustersOf = [cluster](std::size_t bytes) { return (static_cast<long>(bytes) + cluster - 1) / cluster; };
+  const long room = (clustersOf(expected.size()) + 1) * cluster;
+  writeFile(work.prefix() + "FILL.BIN", std::string(static_cast<std::size_t>(disk.freeBytes() - room), 'f'));
+  ASSERT_TRUE(disk.copyIn(work.prefix() + "FILL.BIN", "::/"));
+  others.push_back("FILL.BIN");
+  ASSERT_EQ(disk.freeBytes(), room);
+
+  drives_.push_back(disk.drive());
+  std::vector<std::string> batch = {settingOfRa(disk)};
+  constexpr int kRuns = 8;
+  for (int run = 1; run <= kRuns; ++run) {
+    for (const std::string& line : testing::withStatus("KESTREL.EXE > OUT.TXT", "S" + std::to_string(run) + ".TXT")) {
+      batch.push_back(line);
+    }
+  }
+  ASSERT_TRUE(testing::runDosBox(drives_, batch)) << "the emulator did not end by itself";
+  for (int run = 1; run <= kRuns; ++run) {
+    EXPECT_EQ(readFile(drive_.prefix() + "S" + std::to_string(run) + ".TXT"), "0\r\n")
+        << "run " << run << ": " << readFile(drive_.prefix() + "OUT.TXT");
+  }
+  const auto [findings, clean] = disk.check();
+  EXPECT_TRUE(clean) << findings;
+  EXPECT_EQ(findings.find("Reclaimed"), std::string::npos) << findings;
+  EXPECT_EQ(disk.freeBytes(), room + (clustersOf(old.size()) - clustersOf(expected.size())) * cluster);
+  TempDir out;
+  ASSERT_TRUE(disk.copyOut(onDisk() + "FLSEARCH.CTL " + onDisk() + "FILES.RA", out.prefix()));
+  EXPECT_TRUE(readFile(out.prefix() + "FLSEARCH.CTL") == expected);
+  EXPECT_TRUE(readFile(out.prefix() + "FILES.RA") == areas(200));
+  for (const std::string& name : others) {
+    ASSERT_TRUE(disk.copyOut("::/" + name, out.prefix())) << name;
+    EXPECT_TRUE(readFile(out.prefix() + name) == readFile(work.prefix() + name)) << name;
+  }
+}
+
+// On a full disk with no old control file, DOSBox 0.74 reports every write complete and leaves the
+// file empty: the run asks the disk's free space first and ends with "Disk full", never with status 0
+// and a control file that is not whole.
+TEST_P(FatDiskRuns, FullDiskWithNoOldControlFileIsDiskFull) {
+  TempDir work;
+  const FatDisk disk(work, GetParam().hardDisk);
+  ASSERT_TRUE(disk.made());
+  writeFile(work.prefix() + "FILES.RA", areas(200));
+  if (!folder().empty()) {
+    ASSERT_TRUE(disk.makeFolder(folder()));
+  }
+  ASSERT_TRUE(disk.copyIn(work.prefix() + "FILES.RA", onDisk()));
+  writeFile(work.prefix() + "FILL.BIN", std::string(static_cast<std::size_t>(disk.freeBytes()), 'f'));
+  ASSERT_TRUE(disk.copyIn(work.prefix() + "FILL.BIN", "::/"));
+  ASSERT_EQ(disk.freeBytes(), 0);
+  drives_.push_back(disk.drive());
+  const DosResult dos = runDos({settingOfRa(disk)});
+  EXPECT_EQ(dos.exitStatus, 1) << dos.output;
+  EXPECT_EQ(lastLine(dos.output).substr(0, 10), "Disk full ") << dos.output;
+  const auto [findings, clean] = disk.check();
+  EXPECT_TRUE(clean) << findings;
+  TempDir out;
+  ASSERT_TRUE(disk.copyOut("::/FILL.BIN", out.prefix()));
+  EXPECT_TRUE(readFile(out.prefix() + "FILL.BIN") == readFile(work.prefix() + "FILL.BIN"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FatDiskRuns,
+                         ::testing::Values(FatDiskCase{"Fat12FloppyRoot", false, ""},
+                                           FatDiskCase{"Fat12FloppyFolder", false, "BOARD"},
+                                           FatDiskCase{"Fat16HardDiskRoot", true, ""},
+                                           FatDiskCase{"Fat16HardDiskFolder", true, "BOARD"}),
+                         [](const auto& param) { return std::string(param.param.title); });
 
 // A board folder that refuses writes, and a FILES.RA that cannot be read, are access errors. The
 // emulator runs as an ordinary user, for whom the folder's and the file's modes hold; DOSBox-X runs on

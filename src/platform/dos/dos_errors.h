@@ -33,4 +33,12 @@ struct MissingFacts {
 };
 ErrorClass classOfMissing(const MissingFacts& facts);
 
+// The clusters of `clusterBytes` a file of `length` bytes needs more to take `count` bytes at its end,
+// from DOS's free space (36h): a full disk that reports a write complete is told by this alone.
+constexpr std::uint32_t clustersNeeded(std::uint32_t length, std::uint32_t count, std::uint32_t clusterBytes) {
+  if (clusterBytes == 0) return 0;
+  const auto clusters = [clusterBytes](std::uint32_t bytes) { return (bytes + clusterBytes - 1) / clusterBytes; };
+  return clusters(length + count) - clusters(length);
+}
+
 }  // namespace kestrel::dos
