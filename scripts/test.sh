@@ -10,12 +10,28 @@
 # manual page, the Windows zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Each stage says its name at its start and its time at its end, so that the next slow one shows.
+stage_name=""
+stage_start=$SECONDS
+run_start=$SECONDS
+end_stage() {
+  if [ -n "$stage_name" ]; then echo "=== $stage_name: $((SECONDS - stage_start)) s"; fi
+}
+stage() {
+  end_stage
+  stage_name="$1"
+  stage_start=$SECONDS
+  echo "=== $1"
+}
+trap 'status=$?; end_stage; echo "=== all stages: $((SECONDS - run_start)) s"; exit $status' EXIT
 # tmux paints a real terminal for the screen tests, and strace stalls a read for them; clang and its
 # libFuzzer build the fuzz target; clang-format checks the sources' layout.
 # MinGW-w64 cross-builds the Windows programs and Wine runs them, the 32-bit one with Wine's 32-bit
 # part; Debian's ARM cross compilers build the Raspberry Pi programs and qemu-user runs them; Debian's
 # own g++ builds the DOS program, DOSBox runs it headless, and so does DOSBox-X in node; mtools and
 # dosfstools make the FAT images its tests mount.
+stage "the tools a fresh machine lacks"
 bash scripts/install-deps.sh tmux strace pkill:procps setpriv:util-linux clang++:clang clang-format \
   '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev' \
   x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 i686-w64-mingw32-g++:g++-mingw-w64-i686 \
@@ -24,15 +40,15 @@ bash scripts/install-deps.sh tmux strace pkill:procps setpriv:util-linux clang++
   qemu-aarch64-static:qemu-user-static /usr/src/googletest/CMakeLists.txt:googletest dosbox \
   node:nodejs npm:npm mkfs.fat:dosfstools mcopy:mtools
 
-echo "=== test suite"
+stage "test suite"
 cmake --workflow --preset default
 # The benchmark is not run here (it measures, and speed is judged by no test), but it must still build.
 for program in bench/baseline.c bench/make_board.c; do cc -O2 -Wall -Wextra -Werror -fsyntax-only "$program"; done
 
-echo "=== test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+stage "test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --workflow --preset asan
 
-echo "=== fuzzing a whole conversion for ${FUZZ_SECONDS:-60} s"
+stage "fuzzing a whole conversion for ${FUZZ_SECONDS:-60} s"
 cmake --workflow --preset fuzz
 corpus=build/fuzz/corpus
 mkdir -p "$corpus" build/fuzz/findings
@@ -43,21 +59,22 @@ build/fuzz/conversion_fuzzer -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 -
 grep -E '^stat::number_of_executed_units|^Done' build/fuzz/fuzz.log
 
 for preset in windows windows32 arm64 armhf; do
-  echo "=== the unit suite of the $preset program, under its emulator"
+  stage "the unit suite of the $preset program, under its emulator"
   cmake --workflow --preset "$preset"
 done
 
-echo "=== the Windows programs' whole runs under Wine"
+stage "the Windows programs' whole runs under Wine"
 cmake --workflow --preset wine
 
-echo "=== KESTREL.EXE for DOS, and its whole runs in DOSBox"
+stage "KESTREL.EXE for DOS, and its whole runs in DOSBox"
 cmake --workflow --preset dos
 cmake --workflow --preset dosbox
-echo "=== the same in DOSBox emulating a plain 386"
+stage "the same in DOSBox emulating a plain 386"
 KESTREL_DOSBOX_CPU=386 ctest --preset dosbox
-echo "=== the same in DOSBox-X, with its 8086 and 286 for the processor check"
+stage "the same in DOSBox-X, with its 8086 and 286 for the processor check"
 ctest --preset dosbox-x
 
-echo "=== the packages: Debian packages for amd64, arm64 and armhf, the Windows zip"
+stage "the packages: Debian packages for amd64, arm64 and armhf, the Windows zip"
 bash scripts/package.sh
+stage "the packages' tests"
 cmake --workflow --preset packages
