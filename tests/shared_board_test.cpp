@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <ostream>
+#include <string_view>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -359,6 +360,12 @@ std::ostream& operator<<(std::ostream& out, const RefusalCase& c) { return out <
 class SystemRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(SystemRefusal, GetsTheTablesMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's runtime takes descriptors of its own as the program starts.
+  if (std::string_view(GetParam().script).find("ulimit -n") != std::string_view::npos) {
+    GTEST_SKIP() << "the sanitizer's runtime needs descriptors of its own";
+  }
+#endif
   TempDir board;
   writeFile(board.prefix() + "FILES.RA", numberedAreas(2));
   std::filesystem::create_directory(board.prefix() + "a*b");

@@ -3,35 +3,35 @@
 #include "conversion/exit_status.h"
 #include "platform/line_end.h"
 #include "platform/setting_example.h"
-#include "platform/system_calls.h"
 
 namespace kestrel {
 namespace {
 
-// The help text, with "\n" line ends; `settingExample` is how RA is set on this system and
-// `interpreterFallback` what deletes the scratch file when COMSPEC is not set.
-std::string usage(std::string_view settingExample, std::string_view interpreterFallback) {
+// The help text, with "\n" line ends: one screen of 80 x 25 at most (79 columns, 23 lines, so that
+// nothing wraps and "Usage:" stays in view above the prompt), in this system's own words. The manual
+// page and the README hold the whole story.
+std::string usage() {
   std::string text =
       "Usage: kestrel [--help | -h | /? | --version]\n"
       "\n"
-      "KESTREL turns the file-area configuration of a RemoteAccess board, FILES.RA, into the\n"
-      "control file FLSEARCH.CTL, one line per file area, while it shows its progress on the\n"
-      "screen. A conversion takes no arguments and asks nothing.\n"
+      "Turns the file areas of a RemoteAccess board (FILES.RA) into the control file\n"
+      "FLSEARCH.CTL, one line per area, while it shows its progress. A conversion\n"
+      "takes no arguments and asks nothing.\n"
       "\n"
       "Environment:\n"
-      "  RA       the board's main directory, written with its closing separator\n"
+      "  RA       the board's main directory, with its closing separator\n"
       "           (";
-  text += settingExample;
+  text += settingExample();
   text +=
-      "); without it, the current directory, when FILES.RA is there\n"
-      "  COMSPEC  the command interpreter that deletes the scratch file (or ComSpec); without\n"
-      "           either, ";
-  text += interpreterFallback;
+      "); unset: the current directory, if FILES.RA is there\n"
+      "  COMSPEC  what deletes the scratch file (or ComSpec); unset:\n"
+      "           ";
+  text += interpreterFallbackWords();
   text +=
       "\n"
       "\n"
       "Files:\n"
-      "  FILES.RA      in RA: the file areas, read only (created empty when missing and RA is set)\n"
+      "  FILES.RA      in RA: the file areas, read only (created empty if missing)\n"
       "  FLSEARCH.CTL  in RA: the control file, created or replaced\n"
       "  TEMP$$$$      in the current directory: a scratch file, deleted at the end\n"
       "\n"
@@ -122,11 +122,7 @@ CommandLine readCommandLine(std::span<const char* const> arguments) {
   if (arguments.empty()) return {};
   const std::string_view first = arguments.front();
   if (arguments.size() == 1 && (first == "--help" || first == "-h" || first == "/?")) {
-    const std::string fallback = fallbackInterpreter();
-    const std::string interpreter =
-        fallback.empty() ? std::string("KESTREL deletes the file itself where the system has no interpreter")
-                         : fallback + " on the current drive";
-    return {CommandLine::Action::help, withLineEnds(usage(settingExample(), interpreter)), kExitConverted};
+    return {CommandLine::Action::help, withLineEnds(usage()), kExitConverted};
   }
   if (arguments.size() == 1 && first == "--version") {
     return {CommandLine::Action::version, withLineEnds(std::string("kestrel ") + KESTREL_VERSION + "\n"),
@@ -135,8 +131,12 @@ CommandLine readCommandLine(std::span<const char* const> arguments) {
   // The first argument that is not understood alone: the one named in the message.
   std::string_view wrong = first;
   if (first == "--help" || first == "-h" || first == "/?" || first == "--version") wrong = arguments[1];
-  return {CommandLine::Action::usageError,
-          withLineEnds("kestrel: unknown argument '" + escaped(wrong) + "'; see 'kestrel --help'\n"), kExitNoBoard};
+  std::string message = "kestrel: unknown argument '";
+  message += escaped(wrong);
+  message += "'; see '";
+  message += helpCommand();
+  message += "'\n";
+  return {CommandLine::Action::usageError, withLineEnds(message), kExitNoBoard};
 }
 
 }  // namespace kestrel

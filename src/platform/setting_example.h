@@ -1,4 +1,5 @@
-// How RA is set on this system, for the help text.
+// The help's words for this system: how RA is set, how the help itself is asked for, and what deletes
+// the scratch file when the environment names no interpreter.
 #pragma once
 
 #include <string_view>
@@ -6,5 +7,7 @@
 namespace kestrel {
 
 std::string_view settingExample();
+std::string_view helpCommand();
+std::string_view interpreterFallbackWords();
 
 }  // namespace kestrel

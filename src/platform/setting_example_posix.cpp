@@ -3,5 +3,7 @@
 namespace kestrel {
 
 std::string_view settingExample() { return "RA=/srv/ra/"; }
+std::string_view helpCommand() { return "kestrel --help"; }
+std::string_view interpreterFallbackWords() { return "KESTREL deletes the file itself"; }
 
 }  // namespace kestrel
