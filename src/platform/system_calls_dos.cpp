@@ -33,11 +33,6 @@ std::uint16_t offsetOf(const void* pointer) {
 
 std::uint16_t handleOf(FileHandle file) { return static_cast<std::uint16_t>(file); }
 
-bool isDevice(FileHandle file) {
-  const Registers info = dos::int21({.ax = 0x4400, .bx = handleOf(file)});
-  return !info.carry && (info.dx & 0x80) != 0;
-}
-
 // The drive a name is on, 1 for A: and so on; the current drive when it names none.
 std::uint16_t driveOf(const std::string& name) {
   if (name.size() >= 2 && name[1] == ':') {
@@ -100,6 +95,23 @@ ErrorClass openFailure(const Registers& r, const std::string& name, bool writing
   }
   if (missing) return dos::classOfMissing(factsOf(name, creating, drive));
   return failed;
+}
+
+// The drive that holds open file `file`, 1 for A: and so on (IOCTL 4400h, bits 0-5), or 0 for a device.
+std::uint16_t driveHolding(FileHandle file) {
+  const Registers info = dos::int21({.ax = 0x4400, .bx = handleOf(file)});
+  if (info.carry || (info.dx & 0x80) != 0) return 0;
+  return static_cast<std::uint16_t>((info.dx & 0x3F) + 1);
+}
+
+// Whether `drive` can take `count` more bytes at the end of a file of `length` bytes, by the free
+// clusters (36h): DOSBox 0.74's FAT images report every write on a full disk complete and put the
+// bytes nowhere, or over other files. A device, or a drive that tells nothing, answers for itself.
+bool driveHasRoom(std::uint16_t drive, std::uint32_t length, std::size_t count) {
+  if (drive == 0) return true;
+  const Registers space = dos::int21({.ax = 0x3600, .dx = drive});
+  if (space.ax == 0xFFFF) return true;
+  return dos::clustersNeeded(length, static_cast<std::uint32_t>(count), std::uint32_t{space.ax} * space.cx) <= space.bx;
 }
 
 Registers seek(FileHandle file, std::uint8_t from, std::uint32_t offset) {
@@ -169,7 +181,7 @@ class DosCalls final : public SystemCalls {
 
   Result<std::size_t> write(FileHandle file, std::span<const std::byte> bytes) override {
     if (bytes.empty()) return std::size_t{0};  // a write of nothing would cut the file here
-    if (file == held_ && !heldIsDevice_ && !hasRoomFor(bytes.size())) return std::size_t{0};
+    if (file == held_ && !driveHasRoom(heldDrive_, heldLength_, bytes.size())) return std::size_t{0};
     const Registers put = dos::int21({.ax = 0x4000,
                                       .bx = handleOf(file),
                                       .cx = static_cast<std::uint16_t>(bytes.size()),
@@ -180,7 +192,7 @@ class DosCalls final : public SystemCalls {
   }
 
   Result<void> truncate(FileHandle file) override {
-    if (isDevice(file)) return {};
+    if (driveHolding(file) == 0) return {};  // a device has no length
     if (const Registers moved = seek(file, 0, 0); moved.carry) return failure(moved);
     // A write of no bytes cuts the file at the position, on most file systems: the FAT images that
     // DOSBox mounts ignore it. The length tells whether the cut held; where it did not, the file is
@@ -270,22 +282,10 @@ class DosCalls final : public SystemCalls {
     if (mode == OpenMode::writeHeld) {
       held_ = handle;
       heldName_ = name;
-      heldDrive_ = driveOf(name);
-      heldIsDevice_ = isDevice(FileHandle{handle});
+      heldDrive_ = driveHolding(FileHandle{handle});
       heldLength_ = 0;
     }
     return FileHandle{handle};
-  }
-
-  // Whether the held file's drive can take `count` more bytes at its end. DOSBox 0.74's FAT images
-  // report every write on a full disk complete and put the bytes nowhere; only the free clusters
-  // (36h) tell. A write within the clusters the file has costs no call; on a DOS that answers
-  // truthfully the check only comes before its own "disk full".
-  bool hasRoomFor(std::size_t count) {
-    const Registers space = dos::int21({.ax = 0x3600, .dx = heldDrive_});
-    if (space.ax == 0xFFFF) return true;  // no such drive to ask: the write answers for itself
-    const std::uint32_t clusterBytes = std::uint32_t{space.ax} * space.cx;
-    return dos::clustersNeeded(heldLength_, count, clusterBytes) <= space.bx;
   }
 
   // The held file made anew, empty, and open again under its old handle (46h puts it there). DOSBox
@@ -312,8 +312,7 @@ class DosCalls final : public SystemCalls {
 
   FileHandle held_ = kNoFile;
   std::string heldName_;
-  std::uint16_t heldDrive_ = 0;
-  bool heldIsDevice_ = false;
+  std::uint16_t heldDrive_ = 0;   // 1 for A: and so on; 0 for a device
   std::uint32_t heldLength_ = 0;  // the bytes written since the held file was cut
 };
 
@@ -325,7 +324,15 @@ SystemCalls& platformCalls() {
 }
 
 ErrorClass writeAll(FileHandle file, std::span<const std::byte> bytes) {
+  // Standard output redirected to a file: its disk is asked for room as the control file's is.
+  const std::uint16_t drive = driveHolding(file);
   while (!bytes.empty()) {
+    if (drive != 0) {
+      const Registers here = seek(file, 1, 0);
+      if (!here.carry && !driveHasRoom(drive, static_cast<std::uint32_t>(here.dx) << 16 | here.ax, bytes.size())) {
+        return ErrorClass::diskFull;
+      }
+    }
     const Registers put = dos::int21({.ax = 0x4000,
                                       .bx = handleOf(file),
                                       .cx = static_cast<std::uint16_t>(bytes.size()),

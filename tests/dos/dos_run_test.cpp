@@ -583,6 +583,28 @@ INSTANTIATE_TEST_SUITE_P(Disks, FatDiskRuns,
                                            FatDiskCase{"Fat16HardDiskFolder", true, "BOARD"}),
                          [](const auto& param) { return std::string(param.param.title); });
 
+// Standard output redirected to a file on a disk with no room for the text (KESTREL > A:\LOG.TXT): the
+// control file is made all the same, one line on the console (handle 2) says the text was lost, and
+// the run ends 1, not 0.
+TEST_F(DosProgram, StandardOutputOnAFullDiskIsSaidAndIsNoSuccess) {
+  TempDir work;
+  const FatDisk disk(work, false);
+  ASSERT_TRUE(disk.made());
+  writeFile(work.prefix() + "FILL.BIN", std::string(static_cast<std::size_t>(disk.freeBytes() - 512), 'f'));
+  ASSERT_TRUE(disk.copyIn(work.prefix() + "FILL.BIN", "::/"));
+  makeBoard(areas(200));
+  drives_.push_back(disk.drive());
+  ASSERT_TRUE(testing::runDosBox(drives_, {"SET RA=C:\\BOARD\\", "RUNNER.EXE > A:\\LOG.TXT"}));
+  EXPECT_EQ(std::stoi(readFile(drive_.prefix() + "STATUS.TXT"), nullptr, 16), 1);
+  EXPECT_TRUE(readFile(board() + "FLSEARCH.CTL") == runHere(areas(200), true).control);
+  std::string shown;
+  const std::string cells = readFile(drive_.prefix() + "SCREEN.BIN");
+  for (std::size_t at = 0; at < cells.size(); at += 2) shown += cells[at];
+  EXPECT_NE(shown.find("kestrel: cannot write to standard output"), std::string::npos) << shown;
+  const auto [findings, clean] = disk.check();
+  EXPECT_TRUE(clean) << findings;
+}
+
 // A board folder that refuses writes, and a FILES.RA that cannot be read, are access errors. The
 // emulator runs as an ordinary user, for whom the folder's and the file's modes hold; DOSBox-X runs on
 // a copy of the files in its own memory, which has no modes.

@@ -155,9 +155,51 @@ TEST_P(WindowsProgram, HelpIsTheWindowsOne) {
       testing::runCommand({GetParam().emulator, GetParam().program, "--help"}, dir.path(), wineEnvironment());
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_NE(result.output.find("(SET RA=C:\\RA\\)"), std::string::npos) << result.output;
-  EXPECT_NE(result.output.find("either, \\COMMAND.COM on the current drive\r\n"), std::string::npos);
+  EXPECT_NE(result.output.find(" \\COMMAND.COM in the root folder of the current drive\r\n"), std::string::npos);
   for (std::size_t at = 0; (at = result.output.find('\n', at)) != std::string::npos; ++at) {
     ASSERT_TRUE(at > 0 && result.output[at - 1] == '\r') << "a bare line feed at " << at;
+  }
+}
+
+// An unknown argument points at the help as Windows asks for it.
+TEST_P(WindowsProgram, UnknownArgumentPointsAtTheWindowsHelp) {
+  TempDir dir, errors;
+  const testing::ProgramResult result =
+      testing::runCommand({"/bin/sh", "-c", "exec \"$0\" \"$1\" --board 2>\"$2\"", GetParam().emulator,
+                           GetParam().program, errors.prefix() + "err"},
+                          dir.path(), wineEnvironment());
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(readFile(errors.prefix() + "err"), "kestrel: unknown argument '--board'; see 'KESTREL /?'\r\n");
+}
+
+// Standard output that refuses the text (here /dev/full): the control file is made as it would be, one
+// line on standard error says the text was lost, and the run ends 1.
+TEST_P(WindowsProgram, StandardOutputThatRefusesTheTextIsSaidAndIsNoSuccess) {
+  TempDir dir, errors;
+  writeFile(dir.prefix() + "FILES.RA", board());
+  std::map<std::string, std::string> environment = wineEnvironment();
+  environment["RA"] = windowsPath(dir.prefix());
+  const testing::ProgramResult result =
+      testing::runCommand({"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full 2>\"$2\"", GetParam().emulator,
+                           GetParam().program, errors.prefix() + "err"},
+                          dir.path(), environment);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(readFile(errors.prefix() + "err"), "kestrel: cannot write to standard output\r\n");
+  TempDir here;
+  writeFile(here.prefix() + "FILES.RA", board());
+  runHere(here.path(), here.prefix());
+  EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), readFile(here.prefix() + "FLSEARCH.CTL"));
+}
+
+// A wildcard or a control byte in a name is "Bad file name" before anything is opened or created.
+TEST_P(WindowsProgram, WildcardOrControlByteInRaIsABadFileName) {
+  for (const char* part : {"a*b", "a?b", "a\x01b"}) {
+    SCOPED_TRACE(part);
+    TempDir dir;
+    const testing::ProgramResult result = runWindows(GetParam(), dir.path(), dir.prefix() + part + "/");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.output.find("Bad file name in module KESTREL  at address 0007:0001\r\n"), std::string::npos)
+        << result.output;
   }
 }
 
