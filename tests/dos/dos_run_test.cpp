@@ -817,6 +817,27 @@ TEST_F(DosPicture, ControlCEndsTheRunAsFailedAndCriticalErrorsFail) {
   }
 }
 
+// Ctrl-C while the interpreter deletes the scratch file, in an interpreter that sets no Ctrl-C handler
+// of its own (BREAKIN.COM, which issues INT 23h as DOS does): the interpreter is ended, and then the
+// run, with status 1 and the screen's mode and the cursor's shape given back; on the screen and with
+// standard output to a file.
+TEST_F(DosPicture, ControlCInsideTheInterpreterEndsTheRunAsFailed) {
+  std::filesystem::copy_file(dosProgram("BREAKIN.COM"), drive_.prefix() + "BREAKIN.COM");
+  makeBoard(areas(3));
+  const std::vector<std::string> setup = {"SET RA=C:\\BOARD\\", "SET COMSPEC=C:\\BREAKIN.COM"};
+  for (const bool toFile : {false, true}) {
+    SCOPED_TRACE(toFile ? "to a file" : "on the screen");
+    const int status = toFile ? runDos(setup).exitStatus : runOnScreen(setup).exitStatus;
+    EXPECT_EQ(status, 1) << "Ctrl-C in the interpreter ended the run as converted";
+    const std::string mode = readFile(drive_.prefix() + "MODE.TXT");
+    EXPECT_EQ(mode.substr(0, 4), mode.substr(5, 4)) << "the video mode was not given back: " << mode;
+    const std::string cursor = readFile(drive_.prefix() + "CURSOR.TXT");
+    EXPECT_EQ(cursor.substr(0, 4), cursor.substr(5, 4)) << "the cursor's shape was not given back: " << cursor;
+    EXPECT_TRUE(exists(drive_.prefix() + "TEMP$$$$"));  // the interpreter was ended before it deleted it
+    EXPECT_EQ(readFile(board() + "FLSEARCH.CTL"), runHere(areas(3), true).control);
+  }
+}
+
 // The failure report waits for a key, which the runner presses a second later: a key typed ahead,
 // before the run failed, is not taken for it.
 TEST_F(DosPicture, FailureReportWaitsForTheKey) {

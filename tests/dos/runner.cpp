@@ -1,9 +1,9 @@
 // RUNNER.EXE, a DOS test program: starts KESTREL.EXE from the current directory with the rest of this
 // program's command tail, as a parent would, and then writes what the run left, for the tests to
 // compare: STATUS.TXT (its exit status, from INT 21h 4Dh, in hexadecimal), SCREEN.BIN (the cells of
-// page 0, 80 a row, character and attribute, as many rows as the screen has) and CURSOR.TXT (the
-// cursor's shape before and after, and its row and column after, in hexadecimal). Its own words come
-// first:
+// page 0, 80 a row, character and attribute, as many rows as the screen has), CURSOR.TXT (the
+// cursor's shape before and after, and its row and column after, in hexadecimal) and MODE.TXT (the
+// video mode before and after). Its own words come first:
 //   key      presses Enter a second after the start, for the failure report's key wait, and writes
 //            KEY.TXT: the ticks still to go before that press when the run ended (0000: it came first);
 //   ahead    types a key (x) before the start, as a person typing ahead would;
@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
   tail[1 + used] = '\r';
 
   const std::uint16_t shapeBefore = dos::int10({.ax = 0x0300, .bx = 0}).cx;
+  const std::uint16_t modeBefore = dos::int10({.ax = 0x0F00}).ax & 0xFF;
   std::uint16_t code;
   asm volatile("mov %%cs, %0" : "=r"(code));
   const std::uint32_t previous = dos::vector(0x1C);
@@ -167,6 +168,10 @@ int main(int argc, char** argv) {
   appendHex(out, cursor.cx);
   appendHex(out, cursor.dx);
   writeFile("CURSOR.TXT", text, static_cast<std::uint16_t>(out - text));
+  out = text;
+  appendHex(out, modeBefore);
+  appendHex(out, dos::int10({.ax = 0x0F00}).ax & 0xFF);
+  writeFile("MODE.TXT", text, static_cast<std::uint16_t>(out - text));
   out = text;
   appendHex(out, status);
   writeFile("STATUS.TXT", text, static_cast<std::uint16_t>(out - text));

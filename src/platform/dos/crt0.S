@@ -38,6 +38,7 @@ _start:
         mov $__stack_top, %esp
         sti
         mov %ax, %cs:__dos_data_segment
+        mov %bx, %cs:own_psp
         mov %bx, %si                    /* the PSP, kept past the clearing of .bss */
         /* Keep from the PSP to the end of the data, heap and stack. */
         sub %bx, %ax
@@ -82,12 +83,35 @@ __dos_critical_error:
         mov $3, %al
         iret
 
+/* The program's own PSP, to tell it from that of a program it started. */
+own_psp:
+        .word 0
+/* Set when a Ctrl-C ended the program that KESTREL started: the run ends when that program's EXEC
+   returns, on KESTREL's own stack. */
+child_broken:
+        .byte 0
+
 /* INT 23h, Ctrl-C or Ctrl-Break: the terminal is given back and the program ends with status 1, in
-   C++ (__dos_break), which never returns here. DOS calls this on the program's own stack; the C++
-   code needs its data segment in DS and ES and the direction flag clear, as the compiler assumes. */
+   C++ (__dos_break), which never returns here. DOS calls this on the stack of the program that made
+   the DOS call: while the interpreter that deletes the scratch file runs (one that keeps this handler
+   rather than setting its own), that is the interpreter's, and 4Ch would end the interpreter, not
+   KESTREL. So for another program no C++ runs here: the break is noted and that program ended
+   (4C01h ends the current one), and __dos_exec ends the run once it is back. The C++ code needs its
+   data segment in DS and ES and the direction flag clear, as the compiler assumes. */
         .globl __dos_control_c
 __dos_control_c:
-        cld
+        pushw %ax
+        pushw %bx
+        mov $0x62, %ah                  /* the current program's PSP, in BX */
+        int $0x21
+        cmp %cs:own_psp, %bx
+        popw %bx
+        popw %ax
+        je 1f
+        movb $1, %cs:child_broken
+        mov $0x4C01, %ax
+        int $0x21
+1:      cld
         mov %cs:__dos_data_segment, %ax
         mov %ax, %ds
         mov %ax, %es
@@ -95,7 +119,8 @@ __dos_control_c:
 
 /* Runs a program with INT 21h 4B00h: DS:DX its name, ES:BX its parameter block. Older DOS versions
    keep no register but CS:IP, so SS:SP and DS are kept in the code segment. Returns AX, with the
-   carry in bit 16. */
+   carry in bit 16; when a Ctrl-C ended the program, it ends KESTREL instead, through the handler,
+   which now finds KESTREL the current program. */
         .globl __dos_exec
 __dos_exec:
         pushl %ebp
@@ -120,7 +145,9 @@ __dos_exec:
         jmp 2f
 1:      movzwl %ax, %eax
         or $0x10000, %eax
-2:      popw %es
+2:      cmpb $0, %cs:child_broken
+        jne __dos_control_c             /* a Ctrl-C ended the program: the run ends as at any moment */
+        popw %es
         popw %ds
         mov %eax, 28(%esp)   /* into the saved EAX that popal gives back */
         popal
