@@ -2,8 +2,9 @@
    stack together (DS = SS), each addressed from offset 0. The header is laid out here, so that
    objcopy -O binary gives the program file as it stands: the 32-byte header, the code, the initial
    data; the zeroed data, the heap and the stack are the memory DOS gives beyond the file (minalloc).
-   Whatever does not fit fails the link: code or data past their 64 KiB, more than 88 KiB of memory in
-   all, a section this script does not place (--orphan-handling=error). */
+   Whatever does not fit fails the link: code or data past their 64 KiB, more memory in all than the
+   program's limit (__memory_limit, which the build defines: 80 KiB for KESTREL.EXE), a section this
+   script does not place (--orphan-handling=error). */
 OUTPUT_FORMAT(elf32-i386)
 ENTRY(_start)
 SECTIONS
@@ -50,11 +51,12 @@ SECTIONS
     __bss_end = .;
   }
   /* The heap grows from the end of the data up to the stack's reserve, and the stack down from its top,
-     each sized to what a run needs and a margin: at most 12.3 KiB of heap (the console's model and the
+     each sized to what a run needs and a margin: some 8.4 KiB of heap (the console's model and the
      display's shadow, file names) and 26.5 KiB of stack (FILES.RA's snapshot of 25,200 bytes among it),
-     as bench/run.sh measures them for 200 areas, the failure report and the interpreter. */
+     as KESTRELM.EXE measures them in the DOS tests for 200 areas, the failure report and the
+     interpreter. */
   __heap_start = .;
-  __heap_reserve = 0x4000;   /* 16 KiB */
+  __heap_reserve = 0x3C00;   /* 15 KiB */
   __stack_reserve = 0x7800;  /* 30 KiB */
   __heap_end = __heap_start + __heap_reserve;
   __stack_top = __heap_end + __stack_reserve;
@@ -66,4 +68,4 @@ SECTIONS
 ASSERT(SIZEOF(.dynamic_linking) == 0, "the program needs dynamic linking, which DOS has not")
 ASSERT(SIZEOF(.text) <= 0x10000, "the code is larger than its 64 KiB segment")
 ASSERT(__stack_top <= 0xFFF0, "the data, heap and stack are larger than their 64 KiB segment")
-ASSERT(0x100 + SIZEOF(.text) + __stack_top <= 88 * 1024, "the program needs more than 88 KiB of memory")
+ASSERT(0x100 + SIZEOF(.text) + __stack_top <= __memory_limit, "the program needs more memory than its limit")
