@@ -1,26 +1,42 @@
 # Installing on Debian and Raspberry Pi OS, and the Debian package (cpack -G DEB in a build directory)
 # for this machine's or the toolchain's architecture: the program, its manual page, and beside the
-# README the example board's list. The manual page and the changelog carry the project's version and
-# go in compressed, as Debian keeps them.
+# README the example board, as its readable list and as a ready FILES.RA. The manual page, the README
+# and the changelog carry the project's version and go in compressed, as Debian keeps them. Every
+# file's time is the last commit's (SOURCE_DATE_EPOCH, which scripts/package.sh sets for cpack), so
+# that one commit gives the same packages on every machine.
 install(TARGETS kestrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 set(kestrel_documents ${CMAKE_BINARY_DIR}/documents)
 configure_file(doc/kestrel.1.in ${kestrel_documents}/kestrel.1 @ONLY)
-configure_file(packaging/changelog.in ${kestrel_documents}/changelog @ONLY)
+configure_file(packaging/changelog.in ${kestrel_documents}/changelog.Debian @ONLY)
+configure_file(README.md ${kestrel_documents}/README.md COPYONLY)
+set(compressed ${kestrel_documents}/kestrel.1.gz ${kestrel_documents}/changelog.Debian.gz
+    ${kestrel_documents}/README.md.gz)
 add_custom_command(
-  OUTPUT ${kestrel_documents}/kestrel.1.gz ${kestrel_documents}/changelog.gz
-  COMMAND gzip -9nkf ${kestrel_documents}/kestrel.1 ${kestrel_documents}/changelog
-  DEPENDS ${kestrel_documents}/kestrel.1 ${kestrel_documents}/changelog
-  COMMENT "Compressing the manual page and the changelog")
-add_custom_target(compressed_docs ALL DEPENDS ${kestrel_documents}/kestrel.1.gz ${kestrel_documents}/changelog.gz)
+  OUTPUT ${compressed}
+  COMMAND gzip -9nkf ${kestrel_documents}/kestrel.1 ${kestrel_documents}/changelog.Debian ${kestrel_documents}/README.md
+  DEPENDS ${kestrel_documents}/kestrel.1 ${kestrel_documents}/changelog.Debian ${kestrel_documents}/README.md
+  COMMENT "Compressing the manual page, the changelog and the README")
+add_custom_target(compressed_docs ALL DEPENDS ${compressed})
 install(FILES ${kestrel_documents}/kestrel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES README.md examples/board/areas.txt packaging/copyright ${kestrel_documents}/changelog.gz
+install(FILES ${kestrel_documents}/README.md.gz packaging/copyright ${kestrel_documents}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The example board's FILES.RA is made by the build for this machine; a cross build takes that one.
+if(CMAKE_CROSSCOMPILING)
+  set(KESTREL_BOARD_BUILD ${CMAKE_SOURCE_DIR}/build/release CACHE PATH "The build that makes the example board")
+  set(example_area_file ${KESTREL_BOARD_BUILD}/example-board/FILES.RA)
+else()
+  set(example_area_file ${CMAKE_BINARY_DIR}/example-board/FILES.RA)
+endif()
+install(FILES examples/board/areas.txt ${example_area_file} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# Lintian's overrides belong to the package alone: cmake --install leaves them out.
 install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-        RENAME kestrel)
+        RENAME kestrel COMPONENT debian EXCLUDE_FROM_ALL)
+set(CPACK_INSTALL_CMAKE_PROJECTS ${CMAKE_BINARY_DIR} kestrel ALL / ${CMAKE_BINARY_DIR} kestrel debian /)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestrel)
 set(CPACK_PACKAGE_VERSION ${KESTREL_VERSION_TEXT})
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)  # the Debian revision: 1.00-1
 set(CPACK_PACKAGE_CONTACT "The KESTREL developers <developers@kestrel.invalid>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The KESTREL developers <developers@kestrel.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "file-area control file maker for RemoteAccess boards")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes doc/dos-picture.png, the picture the README shows: KESTREL.EXE converts the example board in
-# DOSBox (headless), SCREEN.EXE, the DOS test program, writes the screen's cells as the run left them,
-# and scripts/render_screen.py draws them with a VGA console font.
+# DOSBox (headless), started by RUNNER.EXE, the DOS test program, which writes the screen's cells as
+# the run left them, and scripts/render_screen.py draws them with a VGA console font.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh dosbox python3 /usr/share/consolefonts/Uni2-VGA16.psf.gz:console-setup-linux
@@ -11,9 +11,9 @@ cmake --build --preset release --target example_board
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/c/BOARD" "$work/home"
-cp build/dos/KESTREL.EXE build/dos/SCREEN.EXE "$work/c/"
+cp build/dos/KESTREL.EXE build/dos/RUNNER.EXE "$work/c/"
 cp build/release/example-board/FILES.RA "$work/c/BOARD/"
-printf '@ECHO OFF\r\nSET RA=C:\\BOARD\\\r\nSCREEN.EXE\r\n' >"$work/c/RUN.BAT"
+printf '@ECHO OFF\r\nSET RA=C:\\BOARD\\\r\nRUNNER.EXE\r\n' >"$work/c/RUN.BAT"
 cat >"$work/dosbox.conf" <<CONF
 [sdl]
 output=surface

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Makes KESTREL's packages into dist/, each with a package workflow of CMakePresets.json (configure,
 # build, cpack): the Debian packages for PCs (amd64) and Raspberry Pis (arm64, armhf), each checked
-# with lintian, and the Windows zip, which takes the 32-bit program from its own build, the DOS
-# program from the DOS build and the example board from the PC build. Installs the cross compilers, qemu-user and lintian when they are missing.
+# with lintian; the DOS package KESTREL.ZIP, laid out as FreeDOS packages are, with the example board
+# from the PC build; and the Windows package, which takes the 32-bit program from its own build.
+# Installs the cross compilers, qemu-user and lintian when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh aarch64-linux-gnu-g++:g++-aarch64-linux-gnu arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf \
   qemu-aarch64-static:qemu-user-static lintian x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 \
   i686-w64-mingw32-g++:g++-mingw-w64-i686 '/usr/x86_64-w64-mingw32/include/windows.h:mingw-w64' \
   /usr/src/googletest/CMakeLists.txt:googletest gzip file man:man-db groff:groff-base col:bsdextrautils
+
+# Every file of every package gets the last commit's time, so that one commit gives the same packages.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
+export SOURCE_DATE_EPOCH
 
 rm -rf dist
 mkdir dist
@@ -19,13 +24,17 @@ for preset in release arm64 armhf; do
 done
 
 echo "=== lintian"
-# Errors fail the packaging; a warning left would be printed here and explained in the README.
-lintian --fail-on error dist/*.deb 2>&1 | { grep -v "running with root privileges" || true; }
+# Any tag, pedantic and informational ones included, that no override explains fails the packaging.
+lintian -I -E --pedantic --fail-on error,warning,info,pedantic dist/*.deb 2>&1 | { grep -v "running with root privileges" || true; }
 
-echo "=== the Windows zip, with the DOS program"
+echo "=== the DOS package, KESTREL.ZIP"
+cmake --workflow --preset dos
+cmake --build --preset dos --target dos_package
+cp build/dos/KESTREL.ZIP dist/
+
+echo "=== the Windows package"
 cmake --preset windows32
 cmake --build --preset windows32 --target kestrel
-cmake --workflow --preset dos
 cmake --workflow --preset windows-package
 cp build/windows/kestrel-*-windows.zip dist/
 ls -l dist

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The amd64 package, installed into a scratch root with dpkg -x: its fields, its program on the
-# example board, its manual page, and the manual page and --help naming the same things.
+# The amd64 package, installed into a scratch root with dpkg -x: its fields, its files, lintian's
+# verdict, its program on the example board, its manual page, and the manual page and --help naming
+# the same things.
 set -euo pipefail
 package=$1
 board=$2  # the example board's FILES.RA
@@ -24,12 +25,17 @@ check "no dependency" bash -c '! grep -q "^ *Depends:" <<<"$0"' "$info"
 
 dpkg -x "$package" "$root"
 for file in usr/bin/kestrel usr/share/man/man1/kestrel.1.gz usr/share/doc/kestrel/copyright \
-  usr/share/doc/kestrel/changelog.gz usr/share/doc/kestrel/README.md usr/share/doc/kestrel/areas.txt \
+  usr/share/doc/kestrel/changelog.Debian.gz usr/share/doc/kestrel/README.md.gz \
+  usr/share/doc/kestrel/examples/areas.txt usr/share/doc/kestrel/examples/FILES.RA \
   usr/share/lintian/overrides/kestrel; do
   check "installs $file" test -f "$root/$file"
 done
 check "the program is stripped" bash -c '! file "$0" | grep -q "not stripped"' "$root/usr/bin/kestrel"
 check "the program is static" bash -c 'file "$0" | grep -q "statically linked"' "$root/usr/bin/kestrel"
+check "the program has no .comment section" bash -c '! readelf -S "$0" | grep -q "\.comment"' "$root/usr/bin/kestrel"
+check "the example FILES.RA is the board's" cmp "$board" "$root/usr/share/doc/kestrel/examples/FILES.RA"
+check "lintian, pedantic and with its informational tags, finds nothing not overridden" bash -c \
+  '[ -z "$(lintian -I -E --pedantic "$0" 2>&1 | grep -v "running with root privileges")" ]' "$package"
 
 mkdir "$root/board"
 cp "$board" "$root/board/FILES.RA"

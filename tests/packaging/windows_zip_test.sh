@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The Windows zip: both Windows programs and the DOS one, the README as README.TXT with CR LF line ends,
-# the example FILES.RA.
+# The Windows package: one folder for each Windows, WIN32\ and WIN64\, each with its program (stripped,
+# with a version resource), the operator's manual and the licence in CR LF lines of at most 79 columns;
+# no DOS program and no FILES.RA, which unzipped in a board's folder would overwrite its own.
 set -euo pipefail
 zip=$1
-board=$2
+version=$2
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 passed=0
@@ -14,15 +15,24 @@ check() {
   if "$@" >/dev/null 2>&1; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $what"; fi
 }
 (cd "$root" && cmake -E tar xf "$zip")
-check "nothing but the programs, the README and the board" bash -c \
-  'diff <(cd "$0" && find . -type f | sort) <(printf "%s\n" ./32-bit/KESTREL.EXE ./64-bit/KESTREL.EXE ./DOS/KESTREL.EXE ./FILES.RA ./README.TXT | sort)' \
-  "$root"
-check "32-bit program" bash -c 'file "$0" | grep -q "PE32 executable"' "$root/32-bit/KESTREL.EXE"
-check "64-bit program" bash -c 'file "$0" | grep -q "PE32+ executable"' "$root/64-bit/KESTREL.EXE"
-check "DOS program" bash -c 'file "$0" | grep -q "MS-DOS executable"' "$root/DOS/KESTREL.EXE"
-check "the example board" cmp "$board" "$root/FILES.RA"
-check "README.TXT" test -s "$root/README.TXT"
-check "every line of README.TXT ends in CR LF" bash -c '! grep -qv $'"'"'\r$'"'"' "$0"' "$root/README.TXT"
-check "no CR doubled" bash -c '! grep -q $'"'"'\r\r'"'"' "$0"' "$root/README.TXT"
-echo "Windows zip: $passed passed, $failed failed"
+check "a folder for each Windows, and nothing else" bash -c \
+  'diff <(cd "$0" && find . -type f | sort) <(printf "%s\n" ./WIN32/KESTREL.EXE ./WIN32/KESTREL.TXT ./WIN32/LICENSE.TXT \
+     ./WIN64/KESTREL.EXE ./WIN64/KESTREL.TXT ./WIN64/LICENSE.TXT | sort)' "$root"
+check "32-bit program" bash -c 'file "$0" | grep -q "PE32 executable"' "$root/WIN32/KESTREL.EXE"
+check "64-bit program" bash -c 'file "$0" | grep -q "PE32+ executable"' "$root/WIN64/KESTREL.EXE"
+for system in WIN32 WIN64; do
+  program=$root/$system/KESTREL.EXE
+  check "$system: no debugging sections" bash -c '! objdump -h "$0" | grep -q "\.debug"' "$program"
+  check "$system: stripped of its symbols" bash -c 'objdump -t "$0" | grep -q "no symbols"' "$program"
+  for value in ProductName KESTREL FileVersion "$version" FileDescription "RemoteAccess boards"; do
+    check "$system: the version resource holds $value" bash -c 'strings -el "$0" | grep -qF -- "$1"' "$program" "$value"
+  done
+  for text in KESTREL.TXT LICENSE.TXT; do
+    check "$system/$text: every line ends in CR LF" bash -c '! grep -qv $'"'"'\r$'"'"' "$0" && test -s "$0"' \
+      "$root/$system/$text"
+    check "$system/$text: no line over 79 columns" bash -c '! tr -d "\r" < "$0" | grep -qE "^.{80,}$"' \
+      "$root/$system/$text"
+  done
+done
+echo "Windows package: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
