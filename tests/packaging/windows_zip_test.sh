@@ -24,6 +24,8 @@ for system in WIN32 WIN64; do
   program=$root/$system/KESTREL.EXE
   check "$system: no debugging sections" bash -c '! objdump -h "$0" | grep -q "\.debug"' "$program"
   check "$system: stripped of its symbols" bash -c 'objdump -t "$0" | grep -q "no symbols"' "$program"
+  check "$system: no link time in its header, so that one commit gives the same program" bash -c \
+    'objdump -p "$0" | grep -qE "^Time/Date\s+Thu Jan  1 00:00:00 1970"' "$program"
   for value in ProductName KESTREL FileVersion "$version" FileDescription "RemoteAccess boards"; do
     check "$system: the version resource holds $value" bash -c 'strings -el "$0" | grep -qF -- "$1"' "$program" "$value"
   done
