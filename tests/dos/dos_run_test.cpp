@@ -605,6 +605,26 @@ TEST_F(DosProgram, StandardOutputOnAFullDiskIsSaidAndIsNoSuccess) {
   EXPECT_TRUE(clean) << findings;
 }
 
+// No handle left (DOS's error 4): at the open of FILES.RA that is an access error, as the failure table
+// has it for any other refusal there; at the open of the control file it is "Too many files". The
+// runner leaves the program that many fewer of its 20 handles (5 are the standard ones, and the
+// runner keeps one free to start it): the scratch file takes the first free one, the control file the
+// next, FILES.RA the one after. (The scratch file's own case is the fault-injection suite's.)
+TEST_F(DosProgram, NoHandleLeftIsTheTablesMessage) {
+  makeBoard(areas(3));
+  const struct {
+    int filled;
+    const char* report;
+  } cases[] = {{14, "Too many files in module KESTREL  at address 0007:0001\r\n"},
+               {13, "Path/File access error in module KESTREL  at address 0008:0001\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filled);
+    const DosResult dos = runDos({"SET RA=C:\\BOARD\\"}, "", "fill=" + std::to_string(c.filled) + " ");
+    EXPECT_EQ(dos.exitStatus, 1) << dos.output;
+    EXPECT_EQ(lastLine(dos.output), c.report) << dos.output;
+  }
+}
+
 // A board folder that refuses writes, and a FILES.RA that cannot be read, are access errors. The
 // emulator runs as an ordinary user, for whom the folder's and the file's modes hold; DOSBox-X runs on
 // a copy of the files in its own memory, which has no modes.

@@ -12,6 +12,7 @@
 //   rows50   first makes the screen 80 x 50 (the VGA's 8 x 8 font);
 //   close=N  closes the handles whose digits N holds (close=01: standard input and output) first, as a
 //            careless parent does;
+//   fill=N   opens NUL N times first, handles the program inherits, so that it has N fewer of its own;
 //   env      starts the program with the environment that ENV.TXT holds, one NAME=value a line, in
 //            place of this program's own, so that the tests can give environments a shell cannot set.
 #include <cstdint>
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
   bool rows50 = false;
   bool ownEnvironment = false;
   std::string_view closing;
+  int filling = 0;
   for (int word = 1; word < argc; ++word) {
     const std::string_view own(argv[word]);
     if (own == "key") {
@@ -118,6 +120,8 @@ int main(int argc, char** argv) {
       ownEnvironment = true;
     } else if (own.substr(0, 6) == "close=") {
       closing = own.substr(6);
+    } else if (own.substr(0, 5) == "fill=") {
+      for (const char digit : own.substr(5)) filling = filling * 10 + (digit - '0');
     } else {
       break;
     }
@@ -147,9 +151,16 @@ int main(int argc, char** argv) {
   dos::ExecParameters parameters = dos::execParameters(tail);
   if (ownEnvironment) parameters.environment = environmentFromFile();
   for (const char digit : closing) dos::int21({.ax = 0x3E00, .bx = static_cast<std::uint16_t>(digit - '0')});
+  // Handles the program inherits, each taking a place in its table of 20.
+  static const char kNull[] = "NUL";
+  std::uint16_t filled[20];
+  for (int handle = 0; handle < filling && handle < 20; ++handle) {
+    filled[handle] = dos::int21({.ax = 0x3D00, .dx = offsetOf(kNull)}).ax;
+  }
   if (typeAhead) dos::int16({.ax = 0x0500, .cx = 0x2D78});  // into the BIOS's buffer: scan code 2Dh, 'x'
   const std::uint32_t started = __dos_exec("KESTREL.EXE", &parameters);
   if (hook) setVector(0x1C, static_cast<std::uint16_t>(previous >> 16), static_cast<std::uint16_t>(previous));
+  for (int handle = 0; handle < filling && handle < 20; ++handle) dos::int21({.ax = 0x3E00, .bx = filled[handle]});
   const std::uint16_t status = (started & 0x10000u) != 0 ? 0xFFFF : dos::int21({.ax = 0x4D00}).ax & 0xFF;
   static std::uint8_t screen[80 * 50 * 2];
   const std::uint16_t video = (dos::int10({.ax = 0x0F00}).ax & 0x7F) == 7 ? 0xB000 : 0xB800;
