@@ -138,5 +138,22 @@ TEST(CodePage437, EveryByteMatchesTheReference) {
   }
 }
 
+// Where the terminal can show only ASCII, the line-drawing and block bytes B0-DF stand in as the shape
+// they draw, from the reference's own glyph: a vertical line as "|", a horizontal one as "-", every
+// other line (corners, tees, crossings) as "+", and shades and blocks as "#".
+TEST(CodePage437, EveryLineAndBlockByteHasTheStandInOfItsShape) {
+  for (int byte = 0xB0; byte <= 0xDF; ++byte) {
+    SCOPED_TRACE(byte);
+    const char32_t point = testing::referenceGlyph(static_cast<std::uint8_t>(byte));
+    const char shape = point == 0x2502 || point == 0x2551   ? '|'
+                       : point == 0x2500 || point == 0x2550 ? '-'
+                       : point >= 0x2580 && point <= 0x259F ? '#'
+                       : point >= 0x2500 && point <= 0x257F ? '+'
+                                                            : '?';
+    ASSERT_NE(shape, '?') << "the reference has no line or block here";
+    EXPECT_EQ(asciiStandIn(static_cast<unsigned char>(byte)), shape);
+  }
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -96,6 +96,22 @@ INSTANTIATE_TEST_SUITE_P(RootsRun, UntrustedLink,
                                                     "Path/File access error in module KESTREL  at address 0008:0001"}),
                          [](const auto& param) { return std::string(param.param.title); });
 
+// In a directory only root can change, a link that another user owns is still not followed: the owner
+// counts, not the link's group (root's group here).
+TEST(LinkOfAnotherUser, InRootsOwnBoardIsNotFollowed) {
+  if (!runningAsRoot()) GTEST_SKIP() << "run as root, as the nightly maintenance is";
+  TempDir board, roots;
+  ::chmod(board.path().c_str(), 0755);
+  const std::string precious = roots.prefix() + "precious";
+  writeFile(precious, "root's own\n");
+  writeFile(board.prefix() + "FILES.RA", numberedAreas(3));
+  linkAs(precious, board.prefix(), "FLSEARCH.CTL", kBoardUser);
+  const testing::ProgramResult result = testing::runProgram(board.path(), {{"RA", board.prefix()}});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(lastLine(result.output), "Path/File access error in module KESTREL  at address 0007:0001\r\n");
+  EXPECT_EQ(readFile(precious), "root's own\n");
+}
+
 // A link of root's, or of the user the run is for, in a directory that only they can change, is
 // followed as before: FLSEARCH.CTL linked to /dev/full still ends in "Disk full", and the board user's
 // own link works for their own run. Nothing is ever created through a link, whoever owns it.
@@ -124,15 +140,26 @@ TEST(TrustedLink, RootsLinkServesARunOfTheBoardsOwnUser) {
   EXPECT_EQ(lastLine(result.output), "Disk full in module KESTREL  at address 000B:0002\r\n");
 }
 
+// Root's own link to a file that is not there, under each of the three names: nothing is created
+// through it (the control file's open would otherwise create its target).
 TEST(TrustedLink, RootsDanglingLinkCreatesNothing) {
   if (!runningAsRoot()) GTEST_SKIP() << "run as root, as the nightly maintenance is";
-  TempDir board, roots;
-  writeFile(board.prefix() + "FILES.RA", numberedAreas(1));
-  linkAs(roots.prefix() + "created", board.prefix(), "TEMP$$$$", 0);
-  const testing::ProgramResult result = testing::runProgram(board.path(), {{"RA", board.prefix()}});
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(lastLine(result.output), "Path/File access error in module KESTREL  at address 0005:0001\r\n");
-  EXPECT_FALSE(exists(roots.prefix() + "created"));
+  const struct {
+    const char* name;
+    const char* report;
+  } cases[] = {{"TEMP$$$$", "Path/File access error in module KESTREL  at address 0005:0001\r\n"},
+               {"FLSEARCH.CTL", "Path/File access error in module KESTREL  at address 0007:0001\r\n"},
+               {"FILES.RA", "Path/File access error in module KESTREL  at address 0008:0001\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir board, roots;
+    if (std::string_view(c.name) != "FILES.RA") writeFile(board.prefix() + "FILES.RA", numberedAreas(1));
+    linkAs(roots.prefix() + "created", board.prefix(), c.name, 0);
+    const testing::ProgramResult result = testing::runProgram(board.path(), {{"RA", board.prefix()}});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(lastLine(result.output), c.report);
+    EXPECT_FALSE(exists(roots.prefix() + "created"));
+  }
 }
 
 TEST(TrustedLink, TheUsersOwnLinkServesTheirOwnRun) {

@@ -616,6 +616,22 @@ TEST_F(UnixTerminal, KeyOfSeveralBytesIsTakenWhole) {
   EXPECT_EQ(readFile(leftovers), "");
 }
 
+// The rest of a key may come a little after its first byte (a slow line, a loaded machine): an arrow
+// whose "[A" follows its ESC 30 ms later is still taken whole, and nothing of it reaches the shell.
+TEST_F(UnixTerminal, KeyWhoseBytesComeApartIsTakenWhole) {
+  const std::string leftovers = dir_.prefix() + "leftovers";
+  TmuxPane pane(failingRun() + "; status=$?; stty -icanon -echo min 0 time 5; dd bs=64 count=1 of=" + leftovers +
+                " 2>/dev/null; (exit $status)");
+  ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  pane.tmux("send-keys Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  pane.tmux("send-keys -l '[A'");
+  ASSERT_TRUE(pane.waitForExit());
+  EXPECT_EQ(pane.exitStatus(), "1\n");
+  EXPECT_EQ(readFile(leftovers), "");
+}
+
 // Keys hit during the short pause are neither echoed onto the picture nor taken as the answer.
 TEST_F(UnixTerminal, KeysInThePauseAreNotEchoed) {
   TmuxPane pane(failingRun());
