@@ -1,8 +1,9 @@
 # Builds KESTREL.EXE for DOS with Debian's own g++: real-mode code for a 386 or later (-m16, with
 # 32-bit operand prefixes), freestanding, with the program's own small runtime in place of a C
-# library (src/platform/dos/), linked in the small model by its linker script. The runtime's memory
-# functions are plain loops, which the compiler must not turn back into calls of themselves; and an
-# assembler warning (a push of the wrong width, say) is an error. For size: arguments in registers
+# library (src/platform/dos/), linked in the small model by its linker script. The compiler must not
+# turn a loop of the runtime's (or of the program's) into a call of memcpy or memset, which the
+# runtime's own string-instruction functions are; and an assembler warning (a push of the wrong
+# width, say) is an error. For size: arguments in registers
 # (the assembly routines that C++ calls say regparm(0)), a 4-byte stack alignment, no frame pointer,
 # and the -Oz and link-time optimisation (CMake's own switch) of the dos preset.
 set(CMAKE_SYSTEM_NAME Generic)

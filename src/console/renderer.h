@@ -23,7 +23,8 @@ class Renderer {
  public:
   explicit Renderer(RenderStyle style = {}) : style_(style) { forget(); }
 
-  // The terminal's size; a terminal smaller than the screen shows its top left part.
+  // The terminal's size: of a screen wider than the terminal it shows the left part, and of one with
+  // more rows the lowest rows up to the cursor's (see above).
   void setTerminalSize(int rows, int columns) { shadow_.setSize(rows, columns); }
   // From now on nothing is assumed about what the terminal shows.
   void forget();

@@ -146,8 +146,9 @@ ScreenDevice openScreenDevice(bool standardOutputIsTerminal) {
   return device;
 }
 
-// The console is a screen of cells, whatever the terminal kind says.
-TerminalKind readTerminalKind(FunctionRef<std::string(std::string_view)> variable) { return terminalKind(variable); }
+// The console is a screen of cells with the PC's colours, as DOS's video memory is: TERM, NO_COLOR and
+// the locale describe Unix terminals, and a Windows console is painted the same whatever they say.
+TerminalKind readTerminalKind(FunctionRef<std::string(std::string_view)>) { return {}; }
 
 std::unique_ptr<Display> openDisplay(ScreenDevice& device, RenderStyle) {
   if (!device.cells) return nullptr;

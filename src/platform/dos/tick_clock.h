@@ -15,18 +15,18 @@ class TickClock {
   // The ticks since the first reading, from the BIOS count `reading`: a reading below the last one
   // means the count went past midnight.
   std::uint32_t advance(std::uint32_t reading) {
-    if (started_ && reading < last_) days_ += kTicksPerDay;
+    if (started_ && reading < last_) pastDays_ += kTicksPerDay;
     if (!started_) first_ = reading;
     started_ = true;
     last_ = reading;
-    return days_ + reading - first_;
+    return pastDays_ + reading - first_;
   }
 
  private:
   bool started_ = false;
   std::uint32_t first_ = 0;
   std::uint32_t last_ = 0;
-  std::uint32_t days_ = 0;
+  std::uint32_t pastDays_ = 0;  // the ticks of the days already past midnight
 };
 
 }  // namespace kestrel::dos
