@@ -101,7 +101,7 @@ RunFailure ControlFileWriter::close() {
     (void)calls_.close(file);  // the write's failure is the one reported
     return failure_;
   }
-  return {Step::closeControlFile, calls_.close(file).error()};
+  return RunFailure::ifFailed(Step::closeControlFile, calls_.close(file).error());
 }
 
 void ControlFileWriter::closeQuietly() {

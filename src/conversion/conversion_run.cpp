@@ -90,7 +90,8 @@ Result<int, RunFailure> ConversionRun::convert() {
   console_.flush();  // what the interpreter prints comes after the run's own text
   // The file the run opened, by the name it was found under: "DEL TEMP$$$$" but where the directory
   // holds it in another case.
-  if (const RunFailure failure{Step::startInterpreter, CommandInterpreter(calls_).run("DEL " + scratch_.name())}) {
+  if (const RunFailure failure =
+          RunFailure::ifFailed(Step::startInterpreter, CommandInterpreter(calls_).run("DEL " + scratch_.name()))) {
     return failure;
   }
   return kExitConverted;

@@ -50,7 +50,7 @@ RunFailure RecordFile::close() {
   if (!isOpen()) return {};
   const FileHandle file = file_;
   file_ = kNoFile;
-  return {steps_.close, calls_.close(file).error()};
+  return RunFailure::ifFailed(steps_.close, calls_.close(file).error());
 }
 
 void RecordFile::closeQuietly() {

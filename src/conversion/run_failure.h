@@ -3,6 +3,7 @@
 // stops at the first one and prints the failure report in one place.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 #include "conversion/fixed_text.h"
@@ -34,10 +35,16 @@ class [[nodiscard]] RunFailure {
  public:
   // No failure.
   constexpr RunFailure() = default;
-  // The failure of `step` with class `error`; none when `error` is none.
-  constexpr RunFailure(Step step, ErrorClass error)
-      : step_(error == ErrorClass::none ? Step::none : step), error_(error) {}
+  // The failure of `step` with class `error`, which is a real one (checked here).
+  constexpr RunFailure(Step step, ErrorClass error) : step_(step), error_(error) {
+    assert(failedWith(error) && step != Step::none && "a failure is made only from a real one");
+  }
+  // The failure of `step` when `error` is one, otherwise none: for a call that may have succeeded.
+  static constexpr RunFailure ifFailed(Step step, ErrorClass error) {
+    return failedWith(error) ? RunFailure(step, error) : RunFailure();
+  }
 
+  // Did the step fail?
   constexpr bool failed() const { return error_ != ErrorClass::none; }
   constexpr explicit operator bool() const { return failed(); }
 

@@ -346,8 +346,9 @@ TEST_P(DosBadName, FailsTheOpenAndMakesNothing) {
     made.push_back(entry.path().filename().string());
   }
   std::sort(made.begin(), made.end());
-  EXPECT_EQ(made, (std::vector<std::string>{"BOARD", "CURSOR.TXT", "ENV.TXT", "FILES.RA", "KESTREL.EXE", "OUT.TXT",
-                                            "RUN.BAT", "RUNNER.EXE", "SCREEN.BIN", "STATUS.TXT", "TEMP$$$$"}));
+  EXPECT_EQ(made,
+            (std::vector<std::string>{"BOARD", "CURSOR.TXT", "ENV.TXT", "FILES.RA", "KESTREL.EXE", "MODE.TXT",
+                                      "OUT.TXT", "RUN.BAT", "RUNNER.EXE", "SCREEN.BIN", "STATUS.TXT", "TEMP$$$$"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, DosBadName,
