@@ -18,17 +18,12 @@ using testing::areaRecord;
 using testing::ScriptedCalls;
 using testing::TempDir;
 
-// Area `areaNumber` as `reader` reads it, which must not fail.
-AreaRecord readOk(AreaFileReader& reader, int areaNumber) {
-  AreaRecord area;
-  const RunFailure failure = reader.read(areaNumber, area);
-  EXPECT_FALSE(failure) << failure.message();
-  return area;
-}
-
+// Opens and loads the file, neither of which must fail.
 void openOk(AreaFileReader& reader, const std::string& prefix) {
-  const RunFailure failure = reader.open(prefix);
-  EXPECT_FALSE(failure) << failure.message();
+  const RunFailure opened = reader.open(prefix);
+  EXPECT_FALSE(opened) << opened.message();
+  const RunFailure loaded = reader.load();
+  EXPECT_FALSE(loaded) << loaded.message();
 }
 
 std::array<std::byte, AreaFileReader::kRecordSize> bytesOf(const std::string& record) {
@@ -134,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Words, SecurityWord,
 
 class AreaFileReaderFile : public ::testing::Test {
  protected:
-  AreaRecord readArea(int areaNumber) { return readOk(reader_, areaNumber); }
+  AreaRecord readArea(int areaNumber) const { return reader_.area(areaNumber); }
   void openWith(const std::string& contents) {
     testing::writeFile(dir_.prefix() + "FILES.RA", contents);
     openOk(reader_, dir_.prefix());
@@ -180,8 +175,8 @@ TEST_F(AreaFileReaderFile, ReadsEveryCutOfAValidFileWithoutFailing) {
       expected = std::string("Alpha").substr(0, length - 1);
       expected.resize(5, '\0');
     }
-    EXPECT_EQ(readOk(reader, 1).name, expected);
-    EXPECT_EQ(readOk(reader, 3).name, "");
+    EXPECT_EQ(reader.area(1).name, expected);
+    EXPECT_EQ(reader.area(3).name, "");
   }
 }
 
@@ -237,13 +232,12 @@ TEST_F(AreaFileReaderFile, ReadsTheFirst200RecordsOnce) {
   }
 }
 
-// A failing read fails at the first area asked for, the one that reads the snapshot.
-TEST_F(AreaFileReaderFile, FailingReadIsReportedAtTheFirstArea) {
+// A failing read fails the load, the one read of the file, as reading an area.
+TEST_F(AreaFileReaderFile, FailingReadIsReportedAtTheLoad) {
   openWith(areaRecord("One", "", 1) + areaRecord("Two", "", 2));
   calls_.failWith(
       [](const std::string& call) { return call.rfind("read", 0) == 0 ? ErrorClass::deviceError : ErrorClass::none; });
-  AreaRecord area;
-  const RunFailure failure = reader_.read(1, area);
+  const RunFailure failure = reader_.load();
   EXPECT_STREQ(failure.message(), "Device I/O error");
   EXPECT_EQ(failure.location(), "0009:0001");
 }

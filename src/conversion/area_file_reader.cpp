@@ -8,21 +8,15 @@ namespace kestrel {
 AreaFileReader::AreaFileReader(SystemCalls& calls)
     : file_(calls, {Step::openAreaFile, Step::createAreaFile, Step::readArea, Step::closeAreaFile}) {}
 
-RunFailure AreaFileReader::open(const std::string& directoryPrefix) {
-  read_ = false;
-  return file_.open(directoryPrefix, "FILES.RA");
-}
+RunFailure AreaFileReader::open(const std::string& directoryPrefix) { return file_.open(directoryPrefix, "FILES.RA"); }
 
-RunFailure AreaFileReader::read(int areaNumber, AreaRecord& area) {
+RunFailure AreaFileReader::load() { return file_.read(0, records_); }
+
+AreaRecord AreaFileReader::area(int areaNumber) const {
   // A number outside the snapshot would read past it.
   assert(areaNumber >= 1 && areaNumber <= kMaxAreas);
-  if (!read_) {
-    if (const RunFailure failure = file_.read(0, records_)) return failure;
-    read_ = true;
-  }
   const auto record = std::span(records_).subspan(static_cast<std::size_t>(areaNumber - 1) * kRecordSize);
-  area = decode(record.first<kRecordSize>());
-  return {};
+  return decode(record.first<kRecordSize>());
 }
 
 AreaRecord AreaFileReader::decode(std::span<const std::byte, kRecordSize> record) {

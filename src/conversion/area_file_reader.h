@@ -54,9 +54,12 @@ class AreaFileReader {
 
   // Opens `directoryPrefix` + "FILES.RA"; the prefix is joined as it stands, with no separator added.
   RunFailure open(const std::string& directoryPrefix);
-  // Reads area `areaNumber` (from 1 to kMaxAreas) into `area`. A record wholly or partly past the end
-  // of the file reads as if the missing bytes were zeros, so a missing area has an empty name.
-  RunFailure read(int areaNumber, AreaRecord& area);
+  // Reads the file's first kMaxAreas records into memory, in one read; what lies past the end of the
+  // file reads as zeros. Every area comes from there.
+  RunFailure load();
+  // Area `areaNumber` (from 1 to kMaxAreas), decoded from what load read. A record wholly or partly past
+  // the end of the file reads as if the missing bytes were zeros, so a missing area has an empty name.
+  AreaRecord area(int areaNumber) const;
   RunFailure close() { return file_.close(); }
   void closeQuietly() { file_.closeQuietly(); }
 
@@ -67,8 +70,7 @@ class AreaFileReader {
 
  private:
   RecordFile file_;
-  bool read_ = false;                                       // whether the snapshot holds the file
-  std::array<std::byte, kRecordSize * kMaxAreas> records_;  // filled by the first read
+  std::array<std::byte, kRecordSize * kMaxAreas> records_{};  // filled by load
 };
 
 }  // namespace kestrel

@@ -72,6 +72,15 @@ void ControlFileWriter::putSpaces(std::size_t count, Step step) {
   }
 }
 
+// The one rule for the old control file: it goes once FILES.RA has been read (replaceOldFile), or
+// when a buffer is written (the cut comes just before the first write); until then, a run that fails
+// keeps an old control file that has contents (or whose length cannot be told) as it was.
+bool ControlFileWriter::keepsOldFile() {
+  if (cut_ || replace_) return false;
+  const Result<std::uint64_t> length = calls_.size(file_);
+  return length.failed() || length.value() != 0;
+}
+
 void ControlFileWriter::writeBuffer(Step step) {
   const std::size_t size = used_;
   used_ = 0;
@@ -109,14 +118,7 @@ void ControlFileWriter::closeQuietly() {
   // A run that fails before FILES.RA was read keeps an old control file as it was (and one whose
   // length cannot be told); a new or empty one gets what the buffer holds, the header. Once FILES.RA
   // was read, the buffer goes out like every write before it, the old file cut first.
-  if (!failure_ && used_ > 0) {
-    bool keepOld = false;
-    if (!cut_ && !replace_) {
-      const Result<std::uint64_t> length = calls_.size(file_);
-      keepOld = length.failed() || length.value() != 0;
-    }
-    if (!keepOld) writeBuffer(Step::closeControlFile);
-  }
+  if (!failure_ && used_ > 0 && !keepsOldFile()) writeBuffer(Step::closeControlFile);
   used_ = 0;
   (void)calls_.close(file_);  // on the way out of a failed run: nothing more to report
   file_ = kNoFile;

@@ -62,6 +62,8 @@ class ControlFileWriter {
   void putSpaces(std::size_t count, Step step);
   void writeLine(std::string_view line, Step step);
   void writeBuffer(Step step);
+  // Whether a failed run leaves the old control file as it was (see the .cpp).
+  bool keepsOldFile();
 
   SystemCalls& calls_;
   FileHandle file_ = kNoFile;

@@ -66,11 +66,11 @@ Result<int, RunFailure> ConversionRun::convert() {
   if (const RunFailure failure = writer_.open(prefix)) return failure;
   if (const RunFailure failure = writer_.writeHeader(BannerLines::kTitle)) return failure;
   if (const RunFailure failure = reader_.open(prefix)) return failure;
+  if (const RunFailure failure = reader_.load()) return failure;
+  writer_.replaceOldFile();  // FILES.RA has been read: the old control file goes, whatever follows
 
   for (int areaNumber = 1; areaNumber <= kMaxAreas; ++areaNumber) {
-    AreaRecord area;
-    if (const RunFailure failure = reader_.read(areaNumber, area)) return failure;
-    if (areaNumber == 1) writer_.replaceOldFile();  // FILES.RA has been read
+    const AreaRecord area = reader_.area(areaNumber);
     if (area.name.empty()) break;
     const NumberText security = numberText(area.security);
     const std::string_view path = ControlFileWriter::normalisePath(area.path);
