@@ -47,7 +47,7 @@ int withTextKept(int status) {
   if (!kestrel::standardOutput().refused()) return status;
   kestrel::standardError().put("kestrel: cannot write to standard output");
   kestrel::standardError().put(kestrel::textLineEnd());
-  return status == kestrel::kExitConverted ? kestrel::kExitFailed : status;
+  return status == kestrel::kExitConverted || status == kestrel::kExitShown ? kestrel::kExitFailed : status;
 }
 
 }  // namespace

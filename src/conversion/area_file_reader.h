@@ -16,7 +16,7 @@
 // Only the name, the directory and the security level go into the control file, so nothing else of
 // the record is decoded. Text bytes are taken exactly as stored; no character set is translated.
 //
-// The run asks for at most 200 areas, so the first read takes the first 200 records in one positioned
+// The run asks for at most 200 areas, so the load takes the first 200 records in one positioned
 // read (few reads on a network share, where every call is a round trip) and every area is then
 // decoded from that snapshot of the file; nothing past the 200th record is read.
 #pragma once
@@ -28,25 +28,19 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/fixed_text.h"
+#include "conversion/area_record.h"
 #include "conversion/record_file.h"
 #include "platform/system_calls.h"
 
 namespace kestrel {
 
-struct AreaRecord {
-  FixedText<30> name;
-  FixedText<40> path;
-  std::int16_t security = 0;
-};
-
 class AreaFileReader {
  public:
   static constexpr std::size_t kRecordSize = 126;
   static constexpr std::size_t kNameOffset = 0;
-  static constexpr std::size_t kNameWidth = 30;
+  static constexpr std::size_t kNameWidth = kAreaNameWidth;
   static constexpr std::size_t kPathOffset = 32;
-  static constexpr std::size_t kPathWidth = 40;
+  static constexpr std::size_t kPathWidth = kAreaPathWidth;
   static constexpr std::size_t kSecurityOffset = 114;
   static constexpr int kMaxAreas = 200;
 

@@ -122,11 +122,10 @@ CommandLine readCommandLine(std::span<const char* const> arguments) {
   if (arguments.empty()) return {};
   const std::string_view first = arguments.front();
   if (arguments.size() == 1 && (first == "--help" || first == "-h" || first == "/?")) {
-    return {CommandLine::Action::help, withLineEnds(usage()), kExitConverted};
+    return {CommandLine::Action::help, withLineEnds(usage()), kExitShown};
   }
   if (arguments.size() == 1 && first == "--version") {
-    return {CommandLine::Action::version, withLineEnds(std::string("kestrel ") + KESTREL_VERSION + "\n"),
-            kExitConverted};
+    return {CommandLine::Action::version, withLineEnds(std::string("kestrel ") + KESTREL_VERSION + "\n"), kExitShown};
   }
   // The first argument that is not understood alone: the one named in the message.
   std::string_view wrong = first;
@@ -136,7 +135,7 @@ CommandLine readCommandLine(std::span<const char* const> arguments) {
   message += "'; see '";
   message += helpCommand();
   message += "'\n";
-  return {CommandLine::Action::usageError, withLineEnds(message), kExitNoBoard};
+  return {CommandLine::Action::usageError, withLineEnds(message), kExitWrongArgument};
 }
 
 }  // namespace kestrel

@@ -52,20 +52,19 @@ void ControlFileWriter::writeLine(std::string_view line, Step step) {
   put("\r\n"sv, step);
 }
 
-void ControlFileWriter::put(std::string_view text, Step step) {
-  while (!text.empty() && !failure_) {
-    const std::size_t room = std::min(text.size(), kBufferSize - used_);
-    std::memcpy(buffer_.data() + used_, text.data(), room);
-    used_ += room;
-    text.remove_prefix(room);
-    if (used_ == kBufferSize) writeBuffer(step);
-  }
-}
+void ControlFileWriter::put(std::string_view text, Step step) { putBytes(text.data(), text.size(), step); }
 
-void ControlFileWriter::putSpaces(std::size_t count, Step step) {
+void ControlFileWriter::putSpaces(std::size_t count, Step step) { putBytes(nullptr, count, step); }
+
+void ControlFileWriter::putBytes(const char* bytes, std::size_t count, Step step) {
   while (count > 0 && !failure_) {
     const std::size_t room = std::min(count, kBufferSize - used_);
-    std::memset(buffer_.data() + used_, ' ', room);
+    if (bytes != nullptr) {
+      std::memcpy(buffer_.data() + used_, bytes, room);
+      bytes += room;
+    } else {
+      std::memset(buffer_.data() + used_, ' ', room);
+    }
     used_ += room;
     count -= room;
     if (used_ == kBufferSize) writeBuffer(step);
@@ -93,10 +92,10 @@ void ControlFileWriter::writeBuffer(Step step) {
     }
     cut_ = true;
   }
-  const Result<std::size_t> put = calls_.write(file_, std::as_bytes(std::span(buffer_.data(), size)));
-  if (put.failed()) {
-    failure_ = {step, put.error()};
-  } else if (put.value() < size) {
+  const Result<std::size_t> written = calls_.write(file_, std::as_bytes(std::span(buffer_.data(), size)));
+  if (written.failed()) {
+    failure_ = {step, written.error()};
+  } else if (written.value() < size) {
     failure_ = {step, ErrorClass::shortWrite};
   }
 }
@@ -129,8 +128,8 @@ std::string_view ControlFileWriter::normalisePath(std::string_view path) {
   return path;
 }
 
-FixedText<30> ControlFileWriter::normaliseName(std::string_view name) {
-  FixedText<30> normalised(name);
+AreaName ControlFileWriter::normaliseName(std::string_view name) {
+  AreaName normalised(name);
   std::replace(normalised.data(), normalised.data() + normalised.size(), ' ', '_');
   return normalised;
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/fixed_text.h"
+#include "conversion/area_record.h"
 #include "conversion/run_failure.h"
 #include "platform/system_calls.h"
 
@@ -53,13 +53,15 @@ class ControlFileWriter {
   // Drops one closing backslash.
   static std::string_view normalisePath(std::string_view path);
   // Every space of an area's name (at most 30 bytes) becomes an underscore.
-  static FixedText<30> normaliseName(std::string_view name);
+  static AreaName normaliseName(std::string_view name);
 
  private:
   // Add to the buffer, writing it out whenever it is full. After the first failed write nothing more
   // is written, and every call answers that failure.
   void put(std::string_view text, Step step);
   void putSpaces(std::size_t count, Step step);
+  // The one buffer loop of both: `count` bytes from `bytes`, or spaces where `bytes` is null.
+  void putBytes(const char* bytes, std::size_t count, Step step);
   void writeLine(std::string_view line, Step step);
   void writeBuffer(Step step);
   // Whether a failed run leaves the old control file as it was (see the .cpp).

@@ -74,7 +74,7 @@ Result<int, RunFailure> ConversionRun::convert() {
     if (area.name.empty()) break;
     const NumberText security = numberText(area.security);
     const std::string_view path = ControlFileWriter::normalisePath(area.path);
-    const FixedText<30> name = ControlFileWriter::normaliseName(area.name);
+    const AreaName name = ControlFileWriter::normaliseName(area.name);
     console_.writeLine(""sv);
     if (const RunFailure failure = writer_.writeArea(path, area.security, name)) return failure;
     showArea(areaNumber, displayField(name), displayField(path), security);
