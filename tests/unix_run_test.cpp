@@ -141,7 +141,7 @@ TEST(Arguments, HelpNamesTheSettingsFilesAndStatuses) {
 }
 
 // A board copied from DOS, with its files in lower case.
-TEST(DosNames, LowerCaseBoardIsConvertedInPlace) {
+TEST(CaseVariants, LowerCaseBoardIsConvertedInPlace) {
   TempDir board;
   TempDir work;
   writeFile(board.prefix() + "files.ra", numberedAreas(3));
@@ -156,7 +156,7 @@ TEST(DosNames, LowerCaseBoardIsConvertedInPlace) {
   EXPECT_FALSE(exists(work.prefix() + "TEMP$$$$"));
 }
 
-TEST(DosNames, ProbeFindsALowerCaseAreaFile) {
+TEST(CaseVariants, ProbeFindsALowerCaseAreaFile) {
   TempDir dir;
   writeFile(dir.prefix() + "Files.Ra", numberedAreas(2));
   const testing::ProgramResult result = testing::runProgram(dir.path(), {});
@@ -164,7 +164,7 @@ TEST(DosNames, ProbeFindsALowerCaseAreaFile) {
   EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), referenceControlFile(numberedAreas(2)));
 }
 
-TEST(DosNames, SeveralMatchesTakeTheFirstInByteOrderAndTheExactNameWins) {
+TEST(CaseVariants, SeveralMatchesTakeTheFirstInByteOrderAndTheExactNameWins) {
   TempDir dir;
   writeFile(dir.prefix() + "files.RA", numberedAreas(1));
   writeFile(dir.prefix() + "Files.ra", numberedAreas(2));  // "F" comes before "f"
@@ -176,7 +176,7 @@ TEST(DosNames, SeveralMatchesTakeTheFirstInByteOrderAndTheExactNameWins) {
 }
 
 // Of several variants, a file wins over a FIFO that comes first in byte order.
-TEST(DosNames, AFileIsPreferredToAFifo) {
+TEST(CaseVariants, AFileIsPreferredToAFifo) {
   TempDir dir;
   ASSERT_EQ(::mkfifo((dir.prefix() + "Files.ra").c_str(), 0600), 0);
   writeFile(dir.prefix() + "files.ra", numberedAreas(2));
@@ -187,7 +187,7 @@ TEST(DosNames, AFileIsPreferredToAFifo) {
 
 // A directory that cannot be listed may hold a variant of the name: nothing is created in its place
 // (that would hide the real file from every later run), and the open fails with the listing's error.
-TEST(DosNames, UnlistableDirectoryFailsTheOpenAndCreatesNothing) {
+TEST(CaseVariants, UnlistableDirectoryFailsTheOpenAndCreatesNothing) {
   TempDir board, work;
   writeFile(board.prefix() + "FLSEARCH.CTL", "the last good control file\r\n");
   std::filesystem::permissions(board.prefix() + "FLSEARCH.CTL", std::filesystem::perms::all);
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(ControlFiles, EarlyFailure,
                          [](const auto& param) { return std::string(param.param.name); });
 
 // RA is used exactly as given: only the fixed name is taken without its case.
-TEST(DosNames, TheDirectoryPrefixKeepsItsCase) {
+TEST(CaseVariants, TheDirectoryPrefixKeepsItsCase) {
   TempDir dir;
   writeFile(dir.prefix() + "boardfiles.ra", numberedAreas(2));
   const testing::ProgramResult result = testing::runProgram(dir.path(), {{"RA", dir.prefix() + "Board"}});

@@ -1,5 +1,7 @@
 #include "platform/system_calls.h"
 
+#include "platform/case_variant.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -43,12 +45,17 @@ Result<void> fromReturn(int value) {
 // The links followed in a row from one name before the name counts as a loop.
 constexpr int kMostLinks = 8;
 
+// Makes `call` again for as long as a signal interrupts it (it answers -1 with EINTR): the window
+// resized, the program stopped and continued. The one retry loop of these calls.
+template <typename Call>
+auto uninterrupted(Call call) {
+  auto answer = call();
+  while (answer < 0 && errno == EINTR) answer = call();
+  return answer;
+}
+
 int openRetrying(int directory, const char* name, int flags) {
-  int descriptor;
-  do {
-    descriptor = ::openat(directory, name, flags, 0666);
-  } while (descriptor < 0 && errno == EINTR);
-  return descriptor;
+  return uninterrupted([&] { return ::openat(directory, name, flags, 0666); });
 }
 
 void closeKeepingErrno(int descriptor) {
@@ -158,16 +165,6 @@ bool holdAgainstWriters(int descriptor) {
   return ::fcntl(descriptor, F_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
 }
 
-// Whether two names are equal when ASCII letters are taken without their case, as DOS takes them.
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 // What may stand in for a file: a regular file or a device. A FIFO would make the run wait for a
 // peer, and a socket or a directory cannot be read or written as one.
 bool isFileLike(mode_t mode) { return S_ISREG(mode) || S_ISCHR(mode) || S_ISBLK(mode); }
@@ -217,8 +214,7 @@ class PosixCalls final : public SystemCalls {
       if (errno == ENOENT) return name;  // no directory: the open says so
       return lastError();
     }
-    std::optional<std::string> found;
-    bool foundIsFile = false;
+    CaseVariantPicker variants(exact, fixedName);
     int listingError = 0;
     for (;;) {
       errno = 0;
@@ -227,24 +223,15 @@ class PosixCalls final : public SystemCalls {
         listingError = errno;
         break;
       }
-      const std::string_view candidate(entry->d_name);
-      if (candidate.size() != base.size() || !candidate.starts_with(exact) ||
-          !sameIgnoringCase(candidate.substr(exact.size()), fixedName)) {
-        continue;
-      }
-      // A FIFO, a socket or a directory would only be refused at the open: a file or a device wins.
+      if (!variants.matches(entry->d_name)) continue;
       struct stat candidateStatus {};
-      const bool isFile =
-          ::fstatat(::dirfd(entries), entry->d_name, &candidateStatus, 0) == 0 && isFileLike(candidateStatus.st_mode);
-      if (!found || (isFile && !foundIsFile) || (isFile == foundIsFile && candidate < *found)) {
-        found = std::string(candidate);
-        foundIsFile = isFile;
-      }
+      variants.offer(entry->d_name, ::fstatat(::dirfd(entries), entry->d_name, &candidateStatus, 0) == 0 &&
+                                        isFileLike(candidateStatus.st_mode));
     }
     ::closedir(entries);
     if (listingError != 0) return errorClassOf(listingError);
-    if (!found) return name;
-    return name.substr(0, slash == std::string::npos ? 0 : slash + 1) + *found;
+    if (!variants.picked()) return name;
+    return name.substr(0, slash == std::string::npos ? 0 : slash + 1) + *variants.picked();
   }
 
   Result<FileHandle> open(const std::string& name, OpenMode mode) override {
@@ -277,9 +264,10 @@ class PosixCalls final : public SystemCalls {
   Result<std::size_t> readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override {
     std::size_t filled = 0;
     while (filled < buffer.size()) {
-      const ssize_t got = ::pread(descriptorOf(file), buffer.data() + filled, buffer.size() - filled,
-                                  static_cast<off_t>(offset + filled));
-      if (got < 0 && errno == EINTR) continue;
+      const ssize_t got = uninterrupted([&] {
+        return ::pread(descriptorOf(file), buffer.data() + filled, buffer.size() - filled,
+                       static_cast<off_t>(offset + filled));
+      });
       if (got < 0) return lastError();
       if (got == 0) break;
       filled += static_cast<std::size_t>(got);
@@ -288,10 +276,7 @@ class PosixCalls final : public SystemCalls {
   }
 
   Result<std::size_t> write(FileHandle file, std::span<const std::byte> bytes) override {
-    ssize_t put;
-    do {
-      put = ::write(descriptorOf(file), bytes.data(), bytes.size());
-    } while (put < 0 && errno == EINTR);
+    const ssize_t put = uninterrupted([&] { return ::write(descriptorOf(file), bytes.data(), bytes.size()); });
     if (put < 0) return lastError();
     return static_cast<std::size_t>(put);
   }
@@ -300,11 +285,7 @@ class PosixCalls final : public SystemCalls {
     struct stat status {};
     if (::fstat(descriptorOf(file), &status) != 0) return lastError();
     if (!S_ISREG(status.st_mode)) return {};
-    int cut;
-    do {
-      cut = ::ftruncate(descriptorOf(file), 0);
-    } while (cut < 0 && errno == EINTR);
-    return fromReturn(cut);
+    return fromReturn(uninterrupted([&] { return ::ftruncate(descriptorOf(file), 0); }));
   }
 
   Result<std::uint64_t> size(FileHandle file) override {
@@ -321,11 +302,7 @@ class PosixCalls final : public SystemCalls {
   }
 
   Result<void> remove(const std::string& name) override {
-    int removed;
-    do {
-      removed = ::unlink(name.c_str());
-    } while (removed < 0 && errno == EINTR);
-    return fromReturn(removed);
+    return fromReturn(uninterrupted([&] { return ::unlink(name.c_str()); }));
   }
 
   Result<void> runProgram(const std::string& program, std::span<const std::string_view> arguments,
@@ -374,8 +351,7 @@ SystemCalls& platformCalls() {
 
 ErrorClass writeAll(FileHandle file, std::span<const std::byte> bytes) {
   while (!bytes.empty()) {
-    const ssize_t put = ::write(descriptorOf(file), bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
+    const ssize_t put = uninterrupted([&] { return ::write(descriptorOf(file), bytes.data(), bytes.size()); });
     if (put < 0) return errorClassOf(errno);
     if (put == 0) return ErrorClass::shortWrite;
     bytes = bytes.subspan(static_cast<std::size_t>(put));
