@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system_calls.h"
+
 namespace kestrel::dos {
 namespace {
 
@@ -27,6 +29,15 @@ TEST(EnvironmentBlock, FindsTheVariableByItsWholeNameAndCase) {
   EXPECT_EQ(valueIn(block, "R"), "short");
   EXPECT_EQ(valueIn(block, "ComSpec"), std::nullopt);
   EXPECT_EQ(valueIn(block, "PAT"), std::nullopt);
+}
+
+// The same rule as every system's (entryValue): the name is the part before the entry's first "=", so
+// a name that holds "=" names no variable.
+TEST(EnvironmentBlock, ANameWithAnEqualsSignIsNoVariable) {
+  const std::string block = blockOf("A=B=C||");
+  EXPECT_EQ(valueIn(block, "A"), "B=C");
+  EXPECT_EQ(valueIn(block, "A=B"), std::nullopt);
+  EXPECT_EQ(entryValue("A=B=C", "A=B"), std::nullopt);
 }
 
 TEST(EnvironmentBlock, ValueIsEverythingAfterTheFirstEquals) {

@@ -20,6 +20,9 @@ struct BlockSpan {
 // byte for byte against the part of each entry before its first "=", as every system's environment is.
 template <typename ByteAt>
 std::optional<BlockSpan> findVariable(ByteAt byteAt, std::uint16_t size, std::string_view name) {
+  // The part before an entry's first "=" holds none, so a name with one names no variable (entryValue's
+  // rule): "A=B" is not found in the entry "A=B=C", whose variable is A.
+  if (name.find('=') != std::string_view::npos) return std::nullopt;
   std::uint16_t entry = 0;
   while (entry < size && byteAt(entry) != '\0') {
     // Match the name, then "=", then take the value up to the entry's NUL.
