@@ -54,16 +54,18 @@ void ControlFileWriter::writeLine(std::string_view line, Step step) {
 
 void ControlFileWriter::put(std::string_view text, Step step) { putBytes(text.data(), text.size(), step); }
 
-void ControlFileWriter::putSpaces(std::size_t count, Step step) { putBytes(nullptr, count, step); }
+void ControlFileWriter::putSpaces(std::size_t count, Step step) { putBytes(nullptr, count, step, true); }
 
-void ControlFileWriter::putBytes(const char* bytes, std::size_t count, Step step) {
+// The blanks are asked for by name, not by a null `bytes`: in the DOS program's small model a text can
+// stand at offset 0 of the data segment, where a null pointer points too.
+void ControlFileWriter::putBytes(const char* bytes, std::size_t count, Step step, bool spaces) {
   while (count > 0 && !failure_) {
     const std::size_t room = std::min(count, kBufferSize - used_);
-    if (bytes != nullptr) {
+    if (spaces) {
+      std::memset(buffer_.data() + used_, ' ', room);
+    } else {
       std::memcpy(buffer_.data() + used_, bytes, room);
       bytes += room;
-    } else {
-      std::memset(buffer_.data() + used_, ' ', room);
     }
     used_ += room;
     count -= room;

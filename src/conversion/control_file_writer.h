@@ -60,8 +60,8 @@ class ControlFileWriter {
   // is written, and every call answers that failure.
   void put(std::string_view text, Step step);
   void putSpaces(std::size_t count, Step step);
-  // The one buffer loop of both: `count` bytes from `bytes`, or spaces where `bytes` is null.
-  void putBytes(const char* bytes, std::size_t count, Step step);
+  // The one buffer loop of both: `count` bytes from `bytes`, or as many spaces.
+  void putBytes(const char* bytes, std::size_t count, Step step, bool spaces = false);
   void writeLine(std::string_view line, Step step);
   void writeBuffer(Step step);
   // Whether a failed run leaves the old control file as it was (see the .cpp).

@@ -20,13 +20,12 @@ StandardStream& standardError() {
 void ensureStandardDescriptors() {
   static const char kNull[] = "NUL";
   for (std::uint16_t handle = 0; handle < 3; ++handle) {
-    const dos::Registers info = dos::int21({.ax = 0x4400, .bx = handle});
+    const dos::Registers info = dos::deviceInfo(handle);
     if (!info.carry || info.ax != 0x06) continue;
-    const dos::Registers opened =
-        dos::int21({.ax = 0x3D02, .dx = static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(kNull))});
+    const dos::Registers opened = dos::openFile(kNull, 2);
     if (opened.carry || opened.ax == handle) continue;
-    dos::int21({.ax = 0x4600, .bx = opened.ax, .cx = handle});
-    dos::int21({.ax = 0x3E00, .bx = opened.ax});
+    dos::duplicateHandle(opened.ax, handle);
+    dos::closeHandle(opened.ax);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/dos/command_tail.h"
 #include "platform/dos/dos_calls.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_names.h"
@@ -27,10 +28,6 @@ ErrorClass failureOf(std::uint16_t code) {
 
 ErrorClass failure(const Registers& r) { return failureOf(r.ax); }
 
-std::uint16_t offsetOf(const void* pointer) {
-  return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
-}
-
 std::uint16_t handleOf(FileHandle file) { return static_cast<std::uint16_t>(file); }
 
 // The drive a name is on, 1 for A: and so on; the current drive when it names none.
@@ -44,7 +41,7 @@ std::uint16_t driveOf(const std::string& name) {
 
 // INT 21h 4300h: the attributes of `name`, or none when DOS finds nothing by it.
 std::optional<std::uint16_t> attributesOf(const char* name) {
-  const Registers got = dos::int21({.ax = 0x4300, .dx = offsetOf(name)});
+  const Registers got = dos::int21({.ax = 0x4300, .dx = dos::dataOffset(name)});
   if (got.carry) return std::nullopt;
   return got.cx;
 }
@@ -58,7 +55,7 @@ dos::MissingFacts factsOf(const std::string& name, bool creating, std::uint16_t 
   if (separator == std::string::npos || separator < driveLength) {
     // In the drive's current directory, which is there; a root when DOS names it with no path (47h).
     char current[64];
-    const Registers asked = dos::int21({.ax = 0x4700, .dx = drive, .si = offsetOf(current)});
+    const Registers asked = dos::int21({.ax = 0x4700, .dx = drive, .si = dos::dataOffset(current)});
     facts.directoryThere = true;
     facts.inRoot = !asked.carry && current[0] == '\0';
   } else if (separator == driveLength) {
@@ -99,7 +96,7 @@ ErrorClass openFailure(const Registers& r, const std::string& name, bool writing
 
 // The drive that holds open file `file`, 1 for A: and so on (IOCTL 4400h, bits 0-5), or 0 for a device.
 std::uint16_t driveHolding(FileHandle file) {
-  const Registers info = dos::int21({.ax = 0x4400, .bx = handleOf(file)});
+  const Registers info = dos::deviceInfo(handleOf(file));
   if (info.carry || (info.dx & 0x80) != 0) return 0;
   return static_cast<std::uint16_t>((info.dx & 0x3F) + 1);
 }
@@ -135,7 +132,6 @@ class DosCalls final : public SystemCalls {
     // Checked before DOS sees it: DOS would take a wildcard, or cut a long last part to 8.3, and open
     // another file than the one named.
     if (dos::cannotHold(name)) return ErrorClass::badName;
-    const std::uint16_t path = offsetOf(name.c_str());
     std::uint16_t access = 2;  // read and write
     switch (mode) {
       case OpenMode::readWrite: break;
@@ -146,20 +142,20 @@ class DosCalls final : public SystemCalls {
         // An existing file as it stands; a missing one created (3Ch would empty an existing one). A
         // held file denies writing to others (20h), where SHARE or a network redirector keeps share
         // modes; 3Ch opens in compatibility mode, so a file it created is opened once more.
-        const std::uint16_t openWrite = mode == OpenMode::writeHeld ? 0x3D21 : 0x3D01;
-        const Registers opened = dos::int21({.ax = openWrite, .dx = path});
+        const std::uint8_t openWrite = mode == OpenMode::writeHeld ? 0x21 : 0x01;
+        const Registers opened = dos::openFile(name.c_str(), openWrite);
         if (!opened.carry) return held(mode, name, opened.ax);
         if (opened.ax != 0x02) return openFailure(opened, name, true, false);
-        const Registers created = dos::int21({.ax = 0x3C00, .cx = 0, .dx = path});
+        const Registers created = dos::createFile(name.c_str(), 0);
         if (created.carry) return openFailure(created, name, true, true);
         if (mode == OpenMode::create) return FileHandle{created.ax};
-        dos::int21({.ax = 0x3E00, .bx = created.ax});
-        const Registers reopened = dos::int21({.ax = openWrite, .dx = path});
+        dos::closeHandle(created.ax);
+        const Registers reopened = dos::openFile(name.c_str(), openWrite);
         if (reopened.carry) return openFailure(reopened, name, true, false);
         return held(mode, name, reopened.ax);
       }
     }
-    const Registers opened = dos::int21({.ax = static_cast<std::uint16_t>(0x3D00 | access), .dx = path});
+    const Registers opened = dos::openFile(name.c_str(), static_cast<std::uint8_t>(access));
     if (opened.carry) return openFailure(opened, name, access != 0, false);
     return FileHandle{opened.ax};
   }
@@ -171,7 +167,7 @@ class DosCalls final : public SystemCalls {
       const Registers got = dos::int21({.ax = 0x3F00,
                                         .bx = handleOf(file),
                                         .cx = static_cast<std::uint16_t>(buffer.size() - filled),
-                                        .dx = offsetOf(buffer.data() + filled)});
+                                        .dx = dos::dataOffset(buffer.data() + filled)});
       if (got.carry) return failure(got);
       if (got.ax == 0) break;
       filled += got.ax;
@@ -182,10 +178,7 @@ class DosCalls final : public SystemCalls {
   Result<std::size_t> write(FileHandle file, std::span<const std::byte> bytes) override {
     if (bytes.empty()) return std::size_t{0};  // a write of nothing would cut the file here
     if (file == held_ && !driveHasRoom(heldDrive_, heldLength_, bytes.size())) return std::size_t{0};
-    const Registers put = dos::int21({.ax = 0x4000,
-                                      .bx = handleOf(file),
-                                      .cx = static_cast<std::uint16_t>(bytes.size()),
-                                      .dx = offsetOf(bytes.data())});
+    const Registers put = dos::writeHandle(handleOf(file), bytes.data(), static_cast<std::uint16_t>(bytes.size()));
     if (put.carry) return failure(put);
     if (file == held_) heldLength_ += put.ax;
     return std::size_t{put.ax};
@@ -197,13 +190,15 @@ class DosCalls final : public SystemCalls {
     // A write of no bytes cuts the file at the position, on most file systems: the FAT images that
     // DOSBox mounts ignore it. The length tells whether the cut held; where it did not, the file is
     // made anew in its place (3Ch empties it) and opened again under the same handle.
-    const Registers cut = dos::int21({.ax = 0x4000, .bx = handleOf(file), .cx = 0, .dx = 0});
+    const Registers cut = dos::writeHandle(handleOf(file), nullptr, 0);
     if (cut.carry) return failure(cut);
     const Registers end = seek(file, 2, 0);
     if (end.carry) return failure(end);
-    if (file != held_) return {};  // only the control file is ever cut
-    heldLength_ = 0;
+    if (file == held_) heldLength_ = 0;
     if (end.ax == 0 && end.dx == 0) return {};
+    // Made anew by the name it was opened under, which only the held file (the control file, the one
+    // file the run cuts) keeps; any other file whose cut did not hold is not empty, and says so.
+    if (file != held_) return ErrorClass::other;
     return makeAnew(file);
   }
 
@@ -217,13 +212,13 @@ class DosCalls final : public SystemCalls {
   }
 
   Result<void> close(FileHandle file) override {
-    const Registers closed = dos::int21({.ax = 0x3E00, .bx = handleOf(file)});
+    const Registers closed = dos::closeHandle(handleOf(file));
     if (closed.carry) return failure(closed);
     return {};
   }
 
   Result<void> remove(const std::string& name) override {
-    const Registers removed = dos::int21({.ax = 0x4100, .dx = offsetOf(name.c_str())});
+    const Registers removed = dos::deleteFile(name.c_str());
     if (removed.carry) return failure(removed);
     return {};
   }
@@ -232,16 +227,8 @@ class DosCalls final : public SystemCalls {
   // TEMP$$$$". The program inherits the environment; its memory is what the start-up gave back.
   Result<void> runProgram(const std::string& program, std::span<const std::string_view> arguments,
                           FunctionRef<void()>) override {
-    char commandTail[128];
-    std::size_t used = 0;
-    for (const std::string_view argument : arguments) {
-      if (used + 1 + argument.size() > 126) return ErrorClass::badName;
-      commandTail[1 + used++] = ' ';
-      std::memcpy(commandTail + 1 + used, argument.data(), argument.size());
-      used += argument.size();
-    }
-    commandTail[0] = static_cast<char>(used);
-    commandTail[1 + used] = '\r';
+    char commandTail[dos::kLongestTail + 2];
+    if (!dos::makeCommandTail(arguments, commandTail)) return ErrorClass::badName;
     const dos::ExecParameters parameters = dos::execParameters(commandTail);
     const std::uint32_t result = __dos_exec(program.c_str(), &parameters);
     if ((result & 0x10000u) != 0) return failureOf(static_cast<std::uint16_t>(result));
@@ -293,18 +280,17 @@ class DosCalls final : public SystemCalls {
   // file deleted first (41h) frees them. The new file gets the old one's attributes at its creation,
   // since those images ignore a later 4301h.
   Result<void> makeAnew(FileHandle file) {
-    const std::uint16_t path = offsetOf(heldName_.c_str());
-    dos::int21({.ax = 0x3E00, .bx = handleOf(file)});
+    dos::closeHandle(handleOf(file));
     const std::uint16_t attributes = attributesOf(heldName_.c_str()).value_or(0) & kFileAttributes;
-    if (const Registers removed = dos::int21({.ax = 0x4100, .dx = path}); removed.carry) return failure(removed);
-    const Registers created = dos::int21({.ax = 0x3C00, .cx = attributes, .dx = path});
+    if (const Registers removed = dos::deleteFile(heldName_.c_str()); removed.carry) return failure(removed);
+    const Registers created = dos::createFile(heldName_.c_str(), attributes);
     if (created.carry) return failure(created);
-    dos::int21({.ax = 0x3E00, .bx = created.ax});
-    const Registers reopened = dos::int21({.ax = 0x3D21, .dx = path});
+    dos::closeHandle(created.ax);
+    const Registers reopened = dos::openFile(heldName_.c_str(), 0x21);
     if (reopened.carry) return failure(reopened);
     if (reopened.ax != handleOf(file)) {
-      const Registers moved = dos::int21({.ax = 0x4600, .bx = reopened.ax, .cx = handleOf(file)});
-      dos::int21({.ax = 0x3E00, .bx = reopened.ax});
+      const Registers moved = dos::duplicateHandle(reopened.ax, handleOf(file));
+      dos::closeHandle(reopened.ax);
       if (moved.carry) return failure(moved);
     }
     return {};
@@ -333,10 +319,7 @@ ErrorClass writeAll(FileHandle file, std::span<const std::byte> bytes) {
         return ErrorClass::diskFull;
       }
     }
-    const Registers put = dos::int21({.ax = 0x4000,
-                                      .bx = handleOf(file),
-                                      .cx = static_cast<std::uint16_t>(bytes.size()),
-                                      .dx = offsetOf(bytes.data())});
+    const Registers put = dos::writeHandle(handleOf(file), bytes.data(), static_cast<std::uint16_t>(bytes.size()));
     if (put.carry) return failureOf(put.ax);
     if (put.ax == 0) return ErrorClass::diskFull;  // DOS's way of saying the disk is full
     bytes = bytes.subspan(put.ax);

@@ -38,5 +38,24 @@ TEST(CommandTail, WordsBeyondTheRoomAreDropped) {
   EXPECT_EQ(wordsOf(full), (std::vector<std::string>{"KESTREL", full}));
 }
 
+// The tail a started program gets: a blank before each argument, the length, and CR; the longest that
+// fits is 126 bytes, and one byte more is refused.
+TEST(CommandTail, IsMadeOfTheArgumentsWithTheirLengthAndCarriageReturn) {
+  char tail[kLongestTail + 2];
+  const std::string_view words[] = {"/C", "DEL TEMP$$$$"};
+  ASSERT_TRUE(makeCommandTail(words, tail));
+  EXPECT_EQ(std::string_view(tail, 18), std::string_view("\x10 /C DEL TEMP$$$$\r", 18));
+  const std::string longest(kLongestTail - 1, 'x');
+  const std::string_view fits[] = {longest};
+  ASSERT_TRUE(makeCommandTail(fits, tail));
+  EXPECT_EQ(static_cast<unsigned char>(tail[0]), kLongestTail);
+  EXPECT_EQ(tail[kLongestTail + 1], '\r');
+  const std::string tooLong(kLongestTail, 'x');
+  const std::string_view overflows[] = {tooLong};
+  EXPECT_FALSE(makeCommandTail(overflows, tail));
+  EXPECT_TRUE(makeCommandTail({}, tail));
+  EXPECT_EQ(std::string_view(tail, 2), std::string_view("\0\r", 2));
+}
+
 }  // namespace
 }  // namespace kestrel::dos

@@ -1,5 +1,7 @@
 #include "platform/dos/command_tail.h"
 
+#include <cstring>
+
 namespace kestrel::dos {
 
 int splitCommandTail(std::string_view tail, std::span<char> text, std::span<char*> words, char* first) {
@@ -25,6 +27,19 @@ int splitCommandTail(std::string_view tail, std::span<char> text, std::span<char
   text[used] = '\0';
   words[count] = nullptr;
   return static_cast<int>(count);
+}
+
+bool makeCommandTail(std::span<const std::string_view> arguments, std::span<char, kLongestTail + 2> tail) {
+  std::size_t used = 0;
+  for (const std::string_view argument : arguments) {
+    if (used + 1 + argument.size() > kLongestTail) return false;
+    tail[1 + used++] = ' ';
+    std::memcpy(tail.data() + 1 + used, argument.data(), argument.size());
+    used += argument.size();
+  }
+  tail[0] = static_cast<char>(used);
+  tail[1 + used] = '\r';
+  return true;
 }
 
 }  // namespace kestrel::dos

@@ -38,6 +38,37 @@ inline Registers int21(Registers r) { return call<0x21>(r); }
 inline Registers int10(Registers r) { return call<0x10>(r); }
 inline Registers int16(Registers r) { return call<0x16>(r); }
 
+// The offset in the data segment of `pointer`, as DS:DX and DS:SI take it.
+inline std::uint16_t dataOffset(const void* pointer) {
+  return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}
+
+// The INT 21h calls the DOS platform files make more than once, by name. Each gives DOS's answer: the
+// carry set on failure, with the error code in AX.
+// 3Dh: opens `name` with `mode` (access in bits 0-2, sharing in bits 4-6); AX: the handle.
+inline Registers openFile(const char* name, std::uint8_t mode) {
+  return int21({.ax = static_cast<std::uint16_t>(0x3D00 | mode), .dx = dataOffset(name)});
+}
+// 3Ch: creates `name` empty, with `attributes`, or empties it; AX: the handle, in compatibility mode.
+inline Registers createFile(const char* name, std::uint16_t attributes) {
+  return int21({.ax = 0x3C00, .cx = attributes, .dx = dataOffset(name)});
+}
+// 3Eh: closes `handle`.
+inline Registers closeHandle(std::uint16_t handle) { return int21({.ax = 0x3E00, .bx = handle}); }
+// 40h: writes `count` bytes from `bytes` at the handle's position (none: cuts the file there, where the
+// file system does so); AX: how many it took.
+inline Registers writeHandle(std::uint16_t handle, const void* bytes, std::uint16_t count) {
+  return int21({.ax = 0x4000, .bx = handle, .cx = count, .dx = dataOffset(bytes)});
+}
+// 41h: deletes `name`.
+inline Registers deleteFile(const char* name) { return int21({.ax = 0x4100, .dx = dataOffset(name)}); }
+// 46h: makes `target` a second handle of the file that `handle` has open.
+inline Registers duplicateHandle(std::uint16_t handle, std::uint16_t target) {
+  return int21({.ax = 0x4600, .bx = handle, .cx = target});
+}
+// 4400h: the device information of `handle`, in DX (bit 7: a device; bits 0-5: a file's drive).
+inline Registers deviceInfo(std::uint16_t handle) { return int21({.ax = 0x4400, .bx = handle}); }
+
 inline std::uint8_t peekByte(std::uint16_t segment, std::uint16_t offset) {
   std::uint8_t value;
   asm volatile("mov %[segment], %%fs\n\tmovb %%fs:(%[offset]), %[value]"
