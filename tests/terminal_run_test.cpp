@@ -85,7 +85,7 @@ TEST_F(TerminalRun, FailureReportWaitsForAKeyAndRestoresTheTerminal) {
   EXPECT_EQ(textAt(rows, 12, 1, 31), "Hit any key to return to system");
   EXPECT_EQ(pane.cursor(), "hidden 32 12");
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // past the pause that discards keys
+  ASSERT_TRUE(pane.waitForKeyWait());  // past the pause that discards keys
   EXPECT_FALSE(testing::exists(pane.statusFile())) << "the keys typed ahead ended the wait";
   pane.tmux("send-keys q");
   ASSERT_TRUE(pane.waitForExit());
@@ -125,7 +125,7 @@ TEST_P(TerminalSignal, RestoresTheTerminalAndEndsTheRun) {
   TmuxPane pane("stty -g > " + before + "; " + run + "; status=$?; stty -g > " + after + "; (exit $status)");
   if (GetParam().inKeyWait) {
     ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // past the pause: the input modes changed
+    ASSERT_TRUE(pane.waitForKeyWait());  // past the pause: the input modes changed
   } else {
     ASSERT_TRUE(pane.waitFor("Conversion complete..."));
     for (int tries = 0; tries < 200 && !testing::exists(dir_.prefix() + "slow-interpreter.started"); ++tries) {

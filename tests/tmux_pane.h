@@ -109,6 +109,27 @@ class TmuxPane {
     }
     return false;
   }
+  // Waits until the program `name` in the pane (of the pane's session) waits for a key: it reads its
+  // standard input (read, on descriptor 0, as /proc tells), as the key wait does once its pause is
+  // over. So a key sent next is the answer, never one of those the pause discards, however slow the
+  // machine. False after ten seconds.
+  bool waitForKeyWait(const std::string& name = "kestrel") {
+    const std::string session = display("#{pane_pid}");
+    for (int tries = 0; tries < 400; ++tries) {
+      std::string pid = commandOutput("pgrep -s " + session + " -x " + name + " 2>/dev/null");
+      while (!pid.empty() && pid.back() == '\n') pid.pop_back();
+      if (!pid.empty() && pid.find('\n') == std::string::npos && testing::exists("/proc/" + pid + "/syscall")) {
+        std::string syscall;
+        try {
+          syscall = readFile("/proc/" + pid + "/syscall");
+        } catch (...) {  // it ended meanwhile
+        }
+        if (syscall.rfind("0 0x0 ", 0) == 0) return true;  // read(0, ...) on x86-64
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+  }
   std::string exitStatus() { return readFile(statusFile()); }
   std::string statusFile() const { return config_.prefix() + "status"; }
   std::vector<ShownRow> picture() { return parseCapture(tmux("capture-pane -p -e")); }

@@ -456,7 +456,7 @@ TEST_F(UnixTerminal, StopAndContinueInTheKeyWait) {
   ASSERT_TRUE(pane.waitFor("ready>"));
   pane.tmux("send-keys " + shellQuoted("stty -g > " + modes + "before; " + failingRun()) + " Enter");
   ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  ASSERT_TRUE(pane.waitForKeyWait());
   pane.tmux("send-keys C-z");
   ASSERT_TRUE(pane.waitFor("Stopped"));
   EXPECT_EQ(pane.cursor().substr(0, 7), "visible");
@@ -469,7 +469,7 @@ TEST_F(UnixTerminal, StopAndContinueInTheKeyWait) {
   pane.tmux("send-keys clear Enter " + shellQuoted("fg; echo status=$?") + " Enter");
   ASSERT_TRUE(pane.waitFor("KESTREL v1.00"));  // repainted after the shell cleared the screen
   ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(pane.waitForKeyWait());
   EXPECT_EQ(pane.cursor().substr(0, 6), "hidden");
   pane.tmux("send-keys q");  // one key, no Enter
   ASSERT_TRUE(pane.waitFor("status=1"));
@@ -482,7 +482,7 @@ TEST_F(UnixTerminal, CtrlSEndsTheKeyWait) {
   const std::string modes = dir_.prefix() + "modes.";
   TmuxPane pane("stty -g > " + modes + "before; " + failingRun() + "; stty -g > " + modes + "after");
   ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // past the pause
+  ASSERT_TRUE(pane.waitForKeyWait());  // past the pause
   pane.tmux("send-keys C-s");
   ASSERT_TRUE(pane.waitForExit()) << "Ctrl-S froze the key wait";
   EXPECT_EQ(readFile(modes + "after"), readFile(modes + "before"));
@@ -522,7 +522,7 @@ TEST_P(BackgroundRun, GivesTheShellItsTerminalWhileStopped) {
   pane.tmux("send-keys 'fg' Enter");
   if (GetParam().failing) {
     ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(pane.waitForKeyWait());
     pane.tmux("send-keys x");
   }
   ASSERT_TRUE(pane.waitFor(GetParam().failing ? "Path not found" : "Conversion complete..."));
@@ -609,7 +609,7 @@ TEST_F(UnixTerminal, KeyOfSeveralBytesIsTakenWhole) {
   TmuxPane pane(failingRun() + "; status=$?; stty -icanon -echo min 0 time 5; dd bs=64 count=1 of=" + leftovers +
                 " 2>/dev/null; (exit $status)");
   ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  ASSERT_TRUE(pane.waitForKeyWait());
   pane.tmux("send-keys Up");
   ASSERT_TRUE(pane.waitForExit());
   EXPECT_EQ(pane.exitStatus(), "1\n");
@@ -623,7 +623,7 @@ TEST_F(UnixTerminal, KeyWhoseBytesComeApartIsTakenWhole) {
   TmuxPane pane(failingRun() + "; status=$?; stty -icanon -echo min 0 time 5; dd bs=64 count=1 of=" + leftovers +
                 " 2>/dev/null; (exit $status)");
   ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  ASSERT_TRUE(pane.waitForKeyWait());
   pane.tmux("send-keys Escape");
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   pane.tmux("send-keys -l '[A'");
@@ -649,7 +649,7 @@ TEST_F(UnixTerminal, ShortTerminalShowsTheReportAndThePrompt) {
   TmuxPane pane(failingRun(), 80, 10);
   ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
   EXPECT_TRUE(pane.waitFor("Path not found in module KESTREL  at address 0007:0001"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // past the pause, whose keys are dropped
+  ASSERT_TRUE(pane.waitForKeyWait());  // past the pause, whose keys are dropped
   pane.tmux("send-keys q");
   ASSERT_TRUE(pane.waitForExit());
 }
@@ -662,7 +662,7 @@ TEST_F(UnixTerminal, ResizeRepaintsForTheNewSize) {
   pane.tmux("resize-window -x 80 -y 25");
   ASSERT_TRUE(pane.waitFor("KESTREL v1.00"));  // the top of the picture, painted again
   EXPECT_TRUE(pane.waitFor("Hit any key to return to system"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  ASSERT_TRUE(pane.waitForKeyWait());
   pane.tmux("send-keys q");
   ASSERT_TRUE(pane.waitForExit());
 }
