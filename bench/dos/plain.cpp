@@ -10,9 +10,6 @@
 
 #include "platform/dos/dos_calls.h"
 
-extern "C" void __dos_give_back() {}
-extern "C" void __dos_break() {}
-
 namespace {
 
 namespace dos = kestrel::dos;

@@ -9,8 +9,6 @@
 #include "platform/dos/dos_calls.h"
 
 extern "C" [[gnu::regparm(0)]] std::uint32_t __dos_exec(const char* name, const void* parameters);
-extern "C" void __dos_give_back() {}
-extern "C" void __dos_break() {}
 
 namespace {
 

@@ -26,8 +26,6 @@ extern "C" std::uint16_t __key_later_ticks;
 extern "C" std::uint16_t __key_later_break_ticks;
 extern "C" std::uint8_t __key_later_answer;
 extern "C" std::uint32_t __key_later_previous;
-extern "C" void __dos_give_back() {}
-extern "C" void __dos_break() {}
 
 namespace {
 

@@ -4,9 +4,6 @@
 
 #include "platform/dos/dos_calls.h"
 
-extern "C" void __dos_give_back() {}
-extern "C" void __dos_break() {}
-
 namespace dos = kestrel::dos;
 
 int main(int, char**) {

@@ -100,6 +100,11 @@ void __throw_bad_optional_access() { std::abort(); }
 }  // namespace std
 
 extern "C" {
+// The hooks the start-up and the runtime call: what gives the screen back on every way out, and what a
+// Ctrl-C runs (crt0.S). KESTREL's platform files give them; a program that has nothing to give back
+// (the DOS test and bench programs) gets these, which do nothing.
+[[gnu::weak]] void __dos_give_back() {}
+[[gnu::weak]] void __dos_break() {}
 int __cxa_atexit(void (*)(void*), void*, void*) { return 0; }  // nothing is left to undo at the exit
 void __cxa_pure_virtual() { std::abort(); }
 // Every way out gives the terminal back, this one too.
