@@ -96,10 +96,8 @@ TEST_F(WholeRun, FirstEmptyNameEndsTheConversion) {
   writeFile(inBoard("FILES.RA"),
             areaRecord("Before", "B:\\", 1) + areaRecord("", "E:\\EMPTY\\", 2) + areaRecord("After", "A:\\", 3));
   EXPECT_EQ(run({{"RA", board()}}).exitStatus, 0);
-  const std::string control = readFile(inBoard("FLSEARCH.CTL"));
-  EXPECT_NE(control.find("Before"), std::string::npos);
-  EXPECT_EQ(control.find("After"), std::string::npos);
-  EXPECT_EQ(control.find("EMPTY"), std::string::npos);
+  EXPECT_EQ(readFile(inBoard("FLSEARCH.CTL")),
+            controlHeader() + "B:" + std::string(20, ' ') + " 1        Before\r\n" + kTrailer);
 }
 
 TEST_F(WholeRun, SecondRunLeavesOneCopy) {

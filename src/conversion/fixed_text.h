@@ -15,7 +15,7 @@ class FixedText {
  public:
   constexpr FixedText() = default;
   // The first N bytes of `text` at most.
-  constexpr FixedText(std::string_view text) { assign(text); }  // NOLINT: a text converts freely
+  constexpr FixedText(std::string_view text) { assign(text); }  // a text converts freely
 
   constexpr void assign(std::string_view text) {
     size_ = std::min(text.size(), N);
@@ -31,7 +31,7 @@ class FixedText {
   constexpr std::size_t size() const { return size_; }
   constexpr bool empty() const { return size_ == 0; }
   constexpr std::string_view view() const { return {bytes_.data(), size_}; }
-  constexpr operator std::string_view() const { return view(); }  // NOLINT: used where text is
+  constexpr operator std::string_view() const { return view(); }  // used where text is
 
   friend constexpr bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
   friend std::ostream& operator<<(std::ostream& out, const FixedText& text) { return out << text.view(); }

@@ -22,8 +22,8 @@ constexpr bool failedWith(ErrorClass error) { return error != ErrorClass::none; 
 template <typename T, typename Error = ErrorClass>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::move(value)), failed_(false) {}  // NOLINT: a value converts freely
-  Result(Error error) : error_(error), failed_(true) {           // NOLINT: so does a failure
+  Result(T value) : value_(std::move(value)), failed_(false) {}  // a value converts freely
+  Result(Error error) : error_(error), failed_(true) {           // so does a failure
     assert(failedWith(error) && "a failure is made only from a real one");
   }
   Result(const Result& other) : failed_(other.failed_) {
@@ -70,7 +70,7 @@ template <typename Error>
 class [[nodiscard]] Result<void, Error> {
  public:
   constexpr Result() = default;
-  constexpr Result(Error error) : error_(error) {  // NOLINT: a failure converts freely
+  constexpr Result(Error error) : error_(error) {  // a failure converts freely
     assert(failedWith(error) && "a failure is made only from a real one");
   }
 
