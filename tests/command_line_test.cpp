@@ -1,7 +1,7 @@
 // The arguments as every system's program reads them: the help fits one 80 x 25 screen in the
 // system's own words, and an argument not understood is named with nothing in it that acts on a
 // terminal.
-#include "conversion/command_line.h"
+#include "app/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "console/screen_model.h"
+#include "console/cell.h"
 
 namespace kestrel {
 

@@ -6,21 +6,12 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <string_view>
 
+#include "console/cell.h"
+
 namespace kestrel {
-
-struct Cell {
-  std::uint8_t character = ' ';
-  std::uint8_t attribute = 0x07;
-
-  // Both bytes at once: the displays compare many cells a frame.
-  friend bool operator==(const Cell& a, const Cell& b) {
-    return std::bit_cast<std::uint16_t>(a) == std::bit_cast<std::uint16_t>(b);
-  }
-};
 
 class ScreenModel {
  public:

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/function_ref.h"
+#include "base/function_ref.h"
 #include "console/render_style.h"
 
 namespace kestrel {

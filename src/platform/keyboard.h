@@ -1,7 +1,7 @@
 // The keyboard, read once in the failure report's pause.
 #pragma once
 
-#include "console/function_ref.h"
+#include "base/function_ref.h"
 
 namespace kestrel {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/function_ref.h"
+#include "base/function_ref.h"
 #include "platform/error_class.h"
 #include "platform/result.h"
 

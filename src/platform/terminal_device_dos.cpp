@@ -1,7 +1,5 @@
 #include "platform/terminal_device.h"
 
-#include "console/cell_display.h"
-
 #include "platform/dos/dos_calls.h"
 #include "platform/signals.h"
 
@@ -86,13 +84,6 @@ ScreenDevice openScreenDevice(bool) {
   ScreenDevice device;
   device.cells = std::make_unique<VideoMemory>();
   return device;
-}
-
-TerminalKind readTerminalKind(FunctionRef<std::string(std::string_view)>) { return {}; }
-
-std::unique_ptr<Display> openDisplay(ScreenDevice& device, RenderStyle) {
-  if (!device.cells) return nullptr;
-  return std::make_unique<CellDisplay>(*device.cells);
 }
 
 }  // namespace kestrel

@@ -10,7 +10,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "console/vt_display.h"
 #include "console/vt_sequences.h"
 #include "platform/signals.h"
 #include "platform/system_calls.h"
@@ -118,13 +117,6 @@ ScreenDevice openScreenDevice(bool standardOutputIsTerminal) {
   const int descriptor = openOwnDescriptor(standardOutputIsTerminal);
   if (descriptor >= 0) device.terminal = std::make_unique<PosixTerminal>(descriptor);
   return device;
-}
-
-TerminalKind readTerminalKind(FunctionRef<std::string(std::string_view)> variable) { return terminalKind(variable); }
-
-std::unique_ptr<Display> openDisplay(ScreenDevice& device, RenderStyle style) {
-  if (!device.terminal) return nullptr;
-  return std::make_unique<VtDisplay>(*device.terminal, style);
 }
 
 }  // namespace kestrel

@@ -1,13 +1,12 @@
 #include "platform/terminal_device.h"
 
-#include "console/cell_display.h"
-
 #include <algorithm>
 #include <array>
 
 #include <windows.h>
 
 #include "console/code_page_437.h"
+#include "console/screen_model.h"
 #include "platform/signals.h"
 
 namespace kestrel {
@@ -144,15 +143,6 @@ ScreenDevice openScreenDevice(bool standardOutputIsTerminal) {
   }
   device.cells = std::make_unique<ConsoleCells>(console, true);
   return device;
-}
-
-// The console is a screen of cells with the PC's colours, as DOS's video memory is: TERM, NO_COLOR and
-// the locale describe Unix terminals, and a Windows console is painted the same whatever they say.
-TerminalKind readTerminalKind(FunctionRef<std::string(std::string_view)>) { return {}; }
-
-std::unique_ptr<Display> openDisplay(ScreenDevice& device, RenderStyle) {
-  if (!device.cells) return nullptr;
-  return std::make_unique<CellDisplay>(*device.cells);
 }
 
 }  // namespace kestrel

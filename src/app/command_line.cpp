@@ -1,4 +1,4 @@
-#include "conversion/command_line.h"
+#include "app/command_line.h"
 
 #include "conversion/exit_status.h"
 #include "platform/line_end.h"

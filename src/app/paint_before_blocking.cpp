@@ -1,4 +1,4 @@
-#include "conversion/paint_before_blocking.h"
+#include "app/paint_before_blocking.h"
 
 namespace kestrel {
 

@@ -8,11 +8,12 @@
 #include <span>
 #include <string>
 
+#include "app/command_line.h"
+#include "app/displays.h"
+#include "app/paint_before_blocking.h"
 #include "console/stream_console.h"
 #include "console/terminal_console.h"
-#include "conversion/command_line.h"
 #include "conversion/conversion_run.h"
-#include "conversion/paint_before_blocking.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/line_end.h"

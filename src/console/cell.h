@@ -1,0 +1,20 @@
+// One cell of a text screen: a code page 437 character byte and a PC colour attribute, as the screen
+// model holds it and a screen of cells (the Windows console, video memory) takes it.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+namespace kestrel {
+
+struct Cell {
+  std::uint8_t character = ' ';
+  std::uint8_t attribute = 0x07;
+
+  // Both bytes at once: the displays compare many cells a frame.
+  friend bool operator==(const Cell& a, const Cell& b) {
+    return std::bit_cast<std::uint16_t>(a) == std::bit_cast<std::uint16_t>(b);
+  }
+};
+
+}  // namespace kestrel
