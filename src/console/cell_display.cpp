@@ -19,10 +19,9 @@ bool CellDisplay::show(const ScreenModel& model, unsigned bells) {
   if (shadow_.begin(model)) blankWindow(shadow_.clearAttribute());
   writeChanged(model);
   if (bells > 0) screen_.bell();
-  const int cursorRow = model.cursorRow() - shadow_.first();
-  if (cursorRow <= shadow_.rows() && model.cursorColumn() <= shadow_.columns()) {
-    screen_.placeCursor(cursorRow, model.cursorColumn());
-  }
+  int cursorRow = 0;
+  int cursorColumn = 0;
+  if (shadow_.cursorInView(model, cursorRow, cursorColumn)) screen_.placeCursor(cursorRow, cursorColumn);
   return true;
 }
 

@@ -47,8 +47,9 @@ void Renderer::render(const ScreenModel& model, unsigned bells, std::string& out
     }
   });
   if (bells > 0) out += '\a';
-  const int cursorRow = model.cursorRow() - shadow_.first();
-  if (cursorRow <= shadow_.rows() && model.cursorColumn() <= columns) moveCursor(cursorRow, model.cursorColumn(), out);
+  int cursorRow = 0;
+  int cursorColumn = 0;
+  if (shadow_.cursorInView(model, cursorRow, cursorColumn)) moveCursor(cursorRow, cursorColumn, out);
 }
 
 void Renderer::moveCursor(int row, int column, std::string& out) {

@@ -51,6 +51,14 @@ class ScreenShadow {
       shownChange_[at] = model.rowChange(modelRow);
     }
   }
+  // Where the device shows the model's cursor, row and column from 1, or false where its view holds
+  // no such place (a cursor past the device's last column): the one rule by which both displays put
+  // the device's cursor.
+  bool cursorInView(const ScreenModel& model, int& row, int& column) const {
+    row = model.cursorRow() - first_;
+    column = model.cursorColumn();
+    return row >= 1 && row <= rows_ && column <= columns_;
+  }
   // What the device shows at `row` and `column`, from 1.
   Cell& shown(int row, int column) {
     return cells_[static_cast<std::size_t>((row - 1) * ScreenModel::kColumns + column - 1)];
