@@ -92,6 +92,6 @@ dosbox_run max "$(printf 'SET RA=C:\\BOARD\\\r\nKESTREL.EXE > OUT.TXT\r\nSET RA=
 read -r heap_start heap_peak heap_end deepest stack_top < <(tr -d '\r' <"$work/c/MEM.TXT" | sort | tail -n 1)
 h() { echo $((16#$1)); }
 echo "KESTREL.EXE: $(stat -c %s "$dos/KESTREL.EXE") bytes on disk (target 30,720);" \
-  "$(( (256 + image + minalloc * 16) / 1024 )) KiB of memory while it runs (target 88 KiB), the interpreter not counted"
+  "$(( (256 + image + minalloc * 16) / 1024 )) KiB of memory while it runs (target 80 KiB, which the link asserts), the interpreter not counted"
 echo "  heap: needs $(( $(h "$heap_peak") - $(h "$heap_start") )) of its $(( $(h "$heap_end") - $(h "$heap_start") )) bytes;" \
   "stack: needs $(( $(h "$stack_top") - $(h "$deepest") )) of its $(( $(h "$stack_top") - $(h "$heap_end") )) bytes"

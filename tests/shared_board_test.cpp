@@ -415,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Path/File access error in module KESTREL  at address 0007:0001", ""},
         // The current directory deleted under the run: it cannot be read.
         RefusalCase{"CurrentDirectoryDeleted", "mkdir gone && cd gone && rmdir ../gone && RA=\"$B\" exec \"$0\"",
-                    "Device unavailable in module KESTREL  at address 0005:0001", ""},
+                    "Device unavailable in module KESTREL  at address 0005:0002", ""},
         // No handle left: only the control file's open calls it "Too many files". With the
         // descriptors above 2 closed, the scratch file takes 3 and the control file 4.
         RefusalCase{"NoHandleForTheControlFile",

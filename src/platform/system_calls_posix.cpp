@@ -181,16 +181,15 @@ bool isForeignHardLink(const struct stat& file, const std::string& name) {
   return !trusted;
 }
 
-// The class of an open's ENOENT. Where the directory is there, the file could not be made in it (a
+// The class of a create's ENOENT. Where the directory is there, the file could not be made in it (a
 // file system such as /proc makes none); where the directory has been deleted under the run (the
-// current one, say), it cannot be read.
-ErrorClass classOfMissing(const std::string& name, int flags) {
+// current one, say), it cannot be read; where it is missing, the name's path is.
+ErrorClass classOfMissing(const std::string& name) {
   struct stat directory {};
   if (::stat(splitName(name).first.c_str(), &directory) != 0 || !S_ISDIR(directory.st_mode)) {
     return ErrorClass::missingFile;
   }
-  if (directory.st_nlink == 0) return ErrorClass::noDevice;
-  return (flags & O_CREAT) != 0 ? ErrorClass::accessRefused : ErrorClass::missingFile;
+  return directory.st_nlink == 0 ? ErrorClass::noDevice : ErrorClass::accessRefused;
 }
 
 class PosixCalls final : public SystemCalls {
@@ -244,7 +243,9 @@ class PosixCalls final : public SystemCalls {
       if (error == ENXIO && ::stat(name.c_str(), &status) == 0 && !isFileLike(status.st_mode)) {
         return ErrorClass::accessRefused;
       }
-      if (error == ENOENT) return classOfMissing(name, flags);
+      // Asked only where a create failed: an open that finds no file (the scratch file's first open)
+      // costs no call more, and the create that follows it tells.
+      if (error == ENOENT && (flags & O_CREAT) != 0) return classOfMissing(name);
       return errorClassOf(error);
     }
     struct stat status {};
