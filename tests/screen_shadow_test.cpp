@@ -2,6 +2,7 @@
 // device with fewer rows than the screen, and where the device's cursor goes.
 #include "console/screen_shadow.h"
 
+#include <array>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,19 +10,21 @@
 namespace kestrel {
 namespace {
 
-// The rows the shadow offers to paint for a frame of `model`, taking each as shown.
+// The rows the shadow tells to paint for a frame of `model`, each once.
 std::vector<int> rowsToPaint(ScreenShadow& shadow, const ScreenModel& model) {
   std::vector<int> rows;
-  shadow.paintRowsThatMayDiffer(model, [&](int row) { rows.push_back(row); });
+  shadow.takeChanges(model, [&](int row, int, int) {
+    if (rows.empty() || rows.back() != row) rows.push_back(row);
+  });
   return rows;
 }
 
-TEST(ScreenShadow, AFrameLooksOnlyAtTheRowsThatChanged) {
+TEST(ScreenShadow, AFramePaintsOnlyTheCellsThatChanged) {
   ScreenModel model;
   ScreenShadow shadow;
   model.clear();
-  EXPECT_TRUE(shadow.begin(model));  // the clear, answered once
-  EXPECT_EQ(rowsToPaint(shadow, model).size(), 25u);
+  EXPECT_TRUE(shadow.begin(model));                 // the clear, answered once: the device clears whole
+  EXPECT_TRUE(rowsToPaint(shadow, model).empty());  // and then shows the blank model
   EXPECT_FALSE(shadow.begin(model));
   EXPECT_TRUE(rowsToPaint(shadow, model).empty());  // nothing changed since
   model.moveTo(10, 1);
@@ -29,8 +32,12 @@ TEST(ScreenShadow, AFrameLooksOnlyAtTheRowsThatChanged) {
   model.moveTo(11, 17);
   model.write("Path : ");
   EXPECT_FALSE(shadow.begin(model));
-  EXPECT_EQ(rowsToPaint(shadow, model), (std::vector<int>{10, 11}));
-  shadow.forget();  // another wrote to the device: every row again
+  std::vector<std::array<int, 3>> runs;
+  shadow.takeChanges(model, [&](int row, int left, int right) { runs.push_back({row, left, right}); });
+  // The blanks of "Area #" and "Path : " stand as the cleared screen has them: only the rest is painted.
+  EXPECT_EQ(runs, (std::vector<std::array<int, 3>>{{10, 1, 4}, {10, 6, 6}, {11, 17, 20}, {11, 22, 22}}));
+  EXPECT_TRUE(rowsToPaint(shadow, model).empty());  // taken as shown
+  shadow.forget();                                  // another wrote to the device: every row again
   EXPECT_FALSE(shadow.begin(model));
   EXPECT_EQ(rowsToPaint(shadow, model).size(), 25u);
 }

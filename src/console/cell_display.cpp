@@ -37,20 +37,8 @@ void CellDisplay::blankWindow(std::uint8_t attribute) {
 }
 
 void CellDisplay::writeChanged(const ScreenModel& model) {
-  const int columns = shadow_.columns();
-  CellArea changed{shadow_.rows() + 1, columns + 1, 0, 0};
-  shadow_.paintRowsThatMayDiffer(model, [&](int row) {
-    const Cell* cell = &model.at(row + shadow_.first(), 1);
-    Cell* shown = &shadow_.shown(row, 1);
-    int left = 0;
-    int right = 0;
-    for (int column = 1; column <= columns; ++column, ++cell, ++shown) {
-      if (*cell == *shown) continue;
-      *shown = *cell;
-      if (left == 0) left = column;
-      right = column;
-    }
-    if (left == 0) return;
+  CellArea changed{shadow_.rows() + 1, shadow_.columns() + 1, 0, 0};
+  shadow_.takeChanges(model, [&](int row, int left, int right) {
     changed.top = std::min(changed.top, row);
     changed.bottom = row;
     changed.left = std::min(changed.left, left);

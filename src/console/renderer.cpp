@@ -29,22 +29,19 @@ void Renderer::render(const ScreenModel& model, unsigned bells, std::string& out
     out += "\x1b[2J";
   }
   const int columns = shadow_.columns();
-  shadow_.paintRowsThatMayDiffer(model, [&](int row) {
-    for (int column = 1; column <= columns; ++column) {
+  shadow_.takeChanges(model, [&](int row, int left, int right) {
+    moveCursor(row, left, out);
+    for (int column = left; column <= right; ++column) {
       const Cell& cell = model.at(row + shadow_.first(), column);
-      Cell& shown = shadow_.shown(row, column);
-      if (cell == shown) continue;
-      moveCursor(row, column, out);
       setAttribute(cell.attribute, out);
       if (style_.utf8) {
         appendGlyph(out, cell.character);
       } else {
         out += asciiStandIn(cell.character);
       }
-      shown = cell;
-      // In the terminal's last column the cursor waits to wrap; where it then stands is not certain.
-      cursorColumn_ = column < columns ? column + 1 : 0;
     }
+    // In the terminal's last column the cursor waits to wrap; where it then stands is not certain.
+    cursorColumn_ = right < columns ? right + 1 : 0;
   });
   if (bells > 0) out += '\a';
   int cursorRow = 0;

@@ -1,6 +1,7 @@
 // What a device shows of the screen model, kept by the device's own cells (at most the model's 25 x
 // 80), so that a frame sends only the cells that differ from it: the one shadow that the VT renderer
-// and the cell display both paint by.
+// and the cell display both paint by. The shadow tells a display what to paint (the runs of cells that
+// changed) and takes them as shown; the display only paints.
 //
 // A device with fewer rows than the model shows the rows up to the cursor's, so that the line being
 // written stays in view; the shadow knows which model row each of its rows shows and which change of it
@@ -37,18 +38,33 @@ class ScreenShadow {
   std::uint8_t clearAttribute() const { return clearAttribute_; }
   // The model rows above the view's first row.
   int first() const { return first_; }
-  // Calls `paintRow(row)` for each row of the device (from 1) that may differ from the model's row
-  // first() + row, and takes it as shown afterwards: the callback makes the device show the row,
-  // keeping shown() equal to what the device shows.
-  template <typename PaintRow>
-  void paintRowsThatMayDiffer(const ScreenModel& model, PaintRow paintRow) {
+  // Tells the display what to paint for `model`: calls `paint(row, left, right)` for each run of the
+  // device's cells, in a row (from 1), that differ from the model, left to right and top to bottom,
+  // and from then on takes them as shown. Rows whose model row is the same and unchanged since they
+  // were shown are not compared at all. The display paints each run from the model (or from shown(),
+  // which now holds it) and changes nothing here.
+  template <typename Paint>
+  void takeChanges(const ScreenModel& model, Paint paint) {
     for (int row = 1; row <= rows_; ++row) {
       const int modelRow = row + first_;
       const std::size_t at = static_cast<std::size_t>(row - 1);
-      if (shownRow_[at] == modelRow && shownChange_[at] == model.rowChange(modelRow)) continue;
-      paintRow(row);
+      const std::uint32_t change = model.rowChange(modelRow);
+      if (shownRow_[at] == modelRow && shownChange_[at] == change) continue;
       shownRow_[at] = modelRow;
-      shownChange_[at] = model.rowChange(modelRow);
+      shownChange_[at] = change;
+      const Cell* cell = &model.at(modelRow, 1);
+      Cell* shown = &cells_[at * ScreenModel::kColumns];
+      int left = 0;
+      for (int column = 1; column <= columns_; ++column, ++cell, ++shown) {
+        if (*cell == *shown) {
+          if (left != 0) paint(row, left, column - 1);
+          left = 0;
+          continue;
+        }
+        *shown = *cell;
+        if (left == 0) left = column;
+      }
+      if (left != 0) paint(row, left, columns_);
     }
   }
   // Where the device shows the model's cursor, row and column from 1, or false where its view holds
@@ -59,8 +75,9 @@ class ScreenShadow {
     column = model.cursorColumn();
     return row >= 1 && row <= rows_ && column <= columns_;
   }
-  // What the device shows at `row` and `column`, from 1.
-  Cell& shown(int row, int column) {
+  // What the device shows at `row` and `column`, from 1, and after it the rest of that row and the
+  // rows below, ScreenModel::kColumns cells apart.
+  const Cell& shown(int row, int column) const {
     return cells_[static_cast<std::size_t>((row - 1) * ScreenModel::kColumns + column - 1)];
   }
 
