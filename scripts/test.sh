@@ -7,7 +7,8 @@
 # (dosbox: DOSBox 0.74, again emulating a plain 386, and DOSBox-X built for WebAssembly, whose npm
 # package the build installs with npm ci); then the packages (scripts/package.sh) and their
 # tests (packages): the Raspberry Pi programs' whole runs, the installed Debian package and its
-# manual page, the Windows zip.
+# manual page, the same package built again from another copy of the sources, the DOS and Windows
+# packages, and the README's commands run from a fresh clone. Each stage prints its time at its end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -75,7 +76,7 @@ KESTREL_DOSBOX_CPU=386 ctest --preset dosbox
 stage "the same in DOSBox-X, with its 8086 and 286 for the processor check"
 ctest --preset dosbox-x
 
-stage "the packages: Debian packages for amd64, arm64 and armhf, the Windows zip"
+stage "the packages: Debian packages for amd64, arm64 and armhf, the DOS package, the Windows package"
 bash scripts/package.sh
 stage "the packages' tests"
 cmake --workflow --preset packages
