@@ -1,18 +1,9 @@
 // Whole runs of the built program with arguments, as a shell passes them: the help and the version
 // print and touch nothing, standard output that refuses them is no success, and an argument not
 // understood is named on one line with nothing in it that acts on a terminal.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <iostream>
 #include <ostream>
-#include <thread>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -22,17 +13,10 @@
 namespace kestrel {
 namespace {
 
-using testing::areaRecord;
-using testing::exists;
-using testing::numberedAreas;
 using testing::readFile;
-using testing::referenceControlFile;
 using testing::shell;
 using testing::shellQuoted;
 using testing::TempDir;
-using testing::TmuxPane;
-using testing::writeFile;
-using testing::writeScript;
 
 struct ArgumentCase {
   const char* title;

@@ -22,15 +22,12 @@
 namespace kestrel {
 namespace {
 
-using testing::areaRecord;
 using testing::exists;
 using testing::numberedAreas;
 using testing::readFile;
 using testing::referenceControlFile;
 using testing::shell;
-using testing::shellQuoted;
 using testing::TempDir;
-using testing::TmuxPane;
 using testing::writeFile;
 using testing::writeScript;
 
