@@ -400,12 +400,13 @@ std::pair<std::string, bool> fatTool(const std::string& command) {
 }
 
 // A FAT disk image for the emulator: a 1.44 MB FAT12 floppy in A:, or a 16 MB hard disk in D: whose one
-// partition (from sector 63, as DOS lays it out) holds FAT16 with clusters of 2 KiB.
+// partition (from sector 63, as DOS lays it out) holds FAT16 with clusters of 2 KiB; always with the
+// same volume serial number, so that two runs of a test make the same disk.
 class FatDisk {
  public:
   FatDisk(const TempDir& work, bool hardDisk) : image_(work.prefix() + "disk.img"), hardDisk_(hardDisk) {
     if (!hardDisk) {
-      made_ = fatTool("mkfs.fat -C -F 12 " + image_ + " 1440").second;
+      made_ = fatTool("mkfs.fat -C -F 12 -i 4B455354 " + image_ + " 1440").second;
       return;
     }
     // The master boot record: one FAT16 partition over every sector after the first track.
@@ -426,7 +427,8 @@ class FatDisk {
     disk.replace(0x1BE, entry.size(), entry);
     disk.replace(510, 2, "\x55\xAA");
     writeFile(image_, disk);
-    made_ = fatTool("mkfs.fat --offset 63 -h 63 -F 16 -s 4 " + image_ + " " + std::to_string((kTotal - kSectors) / 2))
+    made_ = fatTool("mkfs.fat --offset 63 -h 63 -F 16 -s 4 -i 4B455354 " + image_ + " " +
+                    std::to_string((kTotal - kSectors) / 2))
                 .second;
   }
 

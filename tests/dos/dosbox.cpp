@@ -83,11 +83,13 @@ bool runDosBoxX(const std::vector<DosDrive>& drives, const DosMachine& machine, 
   writeFile(home.prefix() + "job.json", job);
   const std::string command = "env HOME=" + home.path() + " timeout 120 " KESTREL_NODE " " KESTREL_DOSBOX_X_RUNNER " " +
                               home.prefix() + "job.json";
-  // A session the emulator crashed in (status 3) is run again, at most twice more.
+  // A session the emulator crashed in (status 3: a WebAssembly trap of its own, before anything of the
+  // session was written back) is run again from the same files, at most four times more: on a loaded
+  // machine such traps were seen three times in a row.
   for (int attempt = 1;; ++attempt) {
     const int status =
         std::system((asUser(machine, drives, home, command) + " >>" + home.prefix() + "dosbox-x.log 2>&1").c_str());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 3 || attempt == 3) return status == 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 3 || attempt == 5) return status == 0;
   }
 }
 
