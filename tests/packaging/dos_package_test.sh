@@ -8,13 +8,7 @@ zip=$1
 program=$2  # the program for this machine, for the control file to compare
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-passed=0
-failed=0
-check() {  # check WHAT COMMAND...
-  local what=$1
-  shift
-  if "$@" >/dev/null 2>&1; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $what"; fi
-}
+source "$(dirname "$0")/checks.sh"
 
 check "an 8.3 name" bash -c '[[ "$(basename "$0")" =~ ^[A-Z0-9_]{1,8}\.ZIP$ ]]' "$zip"
 mkdir "$root/unpacked"
@@ -66,5 +60,4 @@ check "the unpacked program converts the example board" cmp "$root/here/FLSEARCH
   "$tree/DOC/KESTREL/EXAMPLE/FLSEARCH.CTL"
 check "and reports completion" grep -q "Conversion complete" "$tree/OUT.TXT"
 
-echo "DOS package: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary "DOS package"

@@ -8,13 +8,7 @@ board=$2  # the example board's FILES.RA
 version=$3  # the project's version, as the build writes it
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-passed=0
-failed=0
-check() {  # check WHAT COMMAND...
-  local what=$1
-  shift
-  if "$@" >/dev/null 2>&1; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $what"; fi
-}
+source "$(dirname "$0")/checks.sh"
 
 info=$(dpkg-deb -I "$package")
 for field in 'Package: kestrel' "Version: $version" 'Architecture: amd64' 'Section: utils' 'Priority: optional' \
@@ -57,5 +51,4 @@ done
 check "the manual page's version is the program's" grep -qF "$("$root/usr/bin/kestrel" --version)" <<<"$manual"
 check "the manual page is clean" groff -man -ww -z "$root/usr/share/man/man1/kestrel.1.gz"
 
-echo "installed package: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary "installed package"

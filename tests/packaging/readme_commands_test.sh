@@ -9,19 +9,7 @@ set -euo pipefail
 source=$1
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-passed=0
-failed=0
-check() {  # check WHAT COMMAND...
-  local what=$1
-  shift
-  if "$@" >"$root/last.log" 2>&1; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $what"
-    tail -n 20 "$root/last.log"
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 
 git clone --quiet "$source" "$root/clone"
 clone=$root/clone
@@ -65,5 +53,4 @@ for command in "${commands[@]}"; do
       ;;
   esac
 done
-echo "README's commands: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary "README's commands"

@@ -7,21 +7,16 @@ zip=$1
 version=$2
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-passed=0
-failed=0
-check() {
-  local what=$1
-  shift
-  if "$@" >/dev/null 2>&1; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $what"; fi
-}
-(cd "$root" && cmake -E tar xf "$zip")
+source "$(dirname "$0")/checks.sh"
+mkdir "$root/unpacked"
+(cd "$root/unpacked" && cmake -E tar xf "$zip")
 check "a folder for each Windows, and nothing else" bash -c \
   'diff <(cd "$0" && find . -type f | sort) <(printf "%s\n" ./WIN32/KESTREL.EXE ./WIN32/KESTREL.TXT ./WIN32/LICENSE.TXT \
-     ./WIN64/KESTREL.EXE ./WIN64/KESTREL.TXT ./WIN64/LICENSE.TXT | sort)' "$root"
-check "32-bit program" bash -c 'file "$0" | grep -q "PE32 executable"' "$root/WIN32/KESTREL.EXE"
-check "64-bit program" bash -c 'file "$0" | grep -q "PE32+ executable"' "$root/WIN64/KESTREL.EXE"
+     ./WIN64/KESTREL.EXE ./WIN64/KESTREL.TXT ./WIN64/LICENSE.TXT | sort)' "$root/unpacked"
+check "32-bit program" bash -c 'file "$0" | grep -q "PE32 executable"' "$root/unpacked/WIN32/KESTREL.EXE"
+check "64-bit program" bash -c 'file "$0" | grep -q "PE32+ executable"' "$root/unpacked/WIN64/KESTREL.EXE"
 for system in WIN32 WIN64; do
-  program=$root/$system/KESTREL.EXE
+  program=$root/unpacked/$system/KESTREL.EXE
   check "$system: no debugging sections" bash -c '! objdump -h "$0" | grep -q "\.debug"' "$program"
   check "$system: stripped of its symbols" bash -c 'objdump -t "$0" | grep -q "no symbols"' "$program"
   check "$system: no link time in its header, so that one commit gives the same program" bash -c \
@@ -31,10 +26,9 @@ for system in WIN32 WIN64; do
   done
   for text in KESTREL.TXT LICENSE.TXT; do
     check "$system/$text: every line ends in CR LF" bash -c '! grep -qv $'"'"'\r$'"'"' "$0" && test -s "$0"' \
-      "$root/$system/$text"
+      "$root/unpacked/$system/$text"
     check "$system/$text: no line over 79 columns" bash -c '! tr -d "\r" < "$0" | grep -qE "^.{80,}$"' \
-      "$root/$system/$text"
+      "$root/unpacked/$system/$text"
   done
 done
-echo "Windows package: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary "Windows package"
