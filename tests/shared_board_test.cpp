@@ -199,6 +199,24 @@ TEST(OneRunAtATime, ControlFileHeldByAnotherProcessIsPermissionDenied) {
   EXPECT_EQ(readFile(dir.prefix() + "FLSEARCH.CTL"), old);
 }
 
+// Only a regular file is held: a device (FLSEARCH.CTL linked to /dev/null, as a board may discard it)
+// is shared by every run and every program that writes it, so another's lock on it is no conflict.
+TEST(OneRunAtATime, ControlFileOnADeviceIsNeverHeld) {
+  TempDir dir;
+  ::chmod(dir.path().c_str(), 0755);
+  writeFile(dir.prefix() + "FILES.RA", numberedAreas(5));
+  std::filesystem::create_symlink("/dev/null", dir.prefix() + "FLSEARCH.CTL");
+  const int held = ::open("/dev/null", O_RDWR);
+  ASSERT_GE(held, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(held, F_SETLK, &lock), 0);
+  const testing::ProgramResult result = testing::runProgram(dir.path(), {{"RA", dir.prefix()}});
+  ::close(held);
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+}
+
 // Two runs started together over one board (each from a directory of its own, for its scratch file),
 // again and again, while this process reads the control file: each run ends converted or with the
 // report, and what a reader finds is always a whole conversion or the start of one, never a file cut

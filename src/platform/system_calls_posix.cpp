@@ -155,7 +155,8 @@ int openName(const std::string& name, int flags) {
 
 // Holds a file against every other writer until it is closed: a record lock on the whole file, which
 // NFS and Samba honour too. False when another process holds it; a file system that has no locks
-// (ENOLCK, EINVAL) cannot hold it, and the run goes on.
+// (ENOLCK, EINVAL) cannot hold it, and the run goes on. Asked of a regular file only: a device
+// (/dev/null) is every program's, and a lock on it would only make two boards' runs refuse each other.
 bool holdAgainstWriters(int descriptor) {
   struct flock lock {};
   lock.l_type = F_WRLCK;
@@ -253,7 +254,7 @@ class PosixCalls final : public SystemCalls {
       ::close(descriptor);
       return ErrorClass::accessRefused;
     }
-    if (mode == OpenMode::writeHeld && !holdAgainstWriters(descriptor)) {
+    if (mode == OpenMode::writeHeld && S_ISREG(status.st_mode) && !holdAgainstWriters(descriptor)) {
       ::close(descriptor);
       return ErrorClass::sharingConflict;
     }
