@@ -300,8 +300,9 @@ TEST_F(TerminalRun, ContinuedWhileTheInterpreterRunsRepaintsAtOnce) {
   ASSERT_TRUE(pane.waitFor("Conversion complete..."));
   pane.tmux("send-keys C-z");
   ASSERT_TRUE(pane.waitFor("Stopped"));
-  pane.tmux("send-keys 'clear' Enter");
-  ASSERT_TRUE(pane.waitFor("ready>"));
+  // The prompt is already there, so the sign that clear has run is a word that only its echo shows.
+  pane.tmux("send-keys " + shellQuoted("clear; echo picture\"\"gone") + " Enter");
+  ASSERT_TRUE(pane.waitFor("picturegone"));
   ASSERT_EQ(pane.tmux("capture-pane -p").find("Conversion complete..."), std::string::npos);
   pane.tmux("send-keys 'fg' Enter");
   ASSERT_TRUE(pane.waitFor("Conversion complete..."));
