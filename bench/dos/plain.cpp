@@ -1,226 +1,289 @@
-// PLAIN.EXE, the DOS benchmark's yardstick: the same disk and screen work as a KESTREL.EXE run on the
-// same board, done the plain way in the same build. One read of FILES.RA (25,200 bytes), the control
-// file through a 512-byte buffer, and the same picture written straight into video memory: the
-// banner, and for each area the status block on rows 10 and 11 (or, with standard output redirected,
-// the same text to it through a 4 KiB buffer, the screen only cleared). The board is RA's.
-#include <algorithm>
+// PLAIN.EXE, the DOS benchmark's floor: the same work as a KESTREL.EXE run on the same board, done as
+// tightly as a DOS program can do it, in the same build. GS holds the video segment for the whole run,
+// and the picture is written straight into it a cell word at a time by string instructions: the
+// banner once, the status block's labels once, then for each area only the fields that change; the
+// cursor is given to the BIOS once, at the end. FILES.RA is read at once (25,200 bytes), the control
+// file's lines are built in its 512-byte buffer by block copies, and with standard output redirected
+// the same text goes to it in 4 KiB writes. TEMP$$$$ is made and closed, and COMSPEC /C DEL TEMP$$$$
+// deletes it. Its control file and its redirected text are KESTREL's byte for byte, which
+// bench/dos_run.sh checks in every round. It checks nothing else: the board is RA's.
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "platform/dos/dos_calls.h"
 
+extern "C" [[gnu::regparm(0)]] std::uint32_t __dos_exec(const char* name, const void* parameters);
+
 namespace {
 
 namespace dos = kestrel::dos;
-using dos::Registers;
+
+using Size = std::uint16_t;
+
+constexpr std::uint8_t kGreen = 0x02, kLightCyan = 0x0B, kLightMagenta = 0x0D, kLightRed = 0x0C, kYellow = 0x0E;
+
+// The byte offset in video memory of row `row`, column `column` (both from 1).
+constexpr Size cellAt(int row, int column) { return static_cast<Size>(((row - 1) * 80 + column - 1) * 2); }
 
 std::uint16_t offsetOf(const void* pointer) {
   return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
-class Output {
- public:
-  explicit Output(std::uint16_t handle) : handle_(handle) {}
-  void put(std::string_view text) {
-    while (!text.empty()) {
-      const std::size_t room = std::min<std::size_t>(text.size(), sizeof buffer_ - used_);
-      std::memcpy(buffer_ + used_, text.data(), room);
-      used_ = static_cast<std::uint16_t>(used_ + room);
-      text.remove_prefix(room);
-      if (used_ == sizeof buffer_) flush();
-    }
-  }
-  void flush() {
-    if (used_ > 0) dos::int21({.ax = 0x4000, .bx = handle_, .cx = used_, .dx = offsetOf(buffer_)});
-    used_ = 0;
-  }
+// Block copies in the data segment (ES is DS, as the compiler keeps it); each gives the end it reached.
+inline char* copy(char* to, const char* from, Size count) {
+  std::uint32_t source = offsetOf(from), target = offsetOf(to), left = count;
+  asm volatile("rep movsb" : "+D"(target), "+S"(source), "+c"(left) : : "memory");
+  return to + count;
+}
+inline char* fill(char* to, char value, Size count) {
+  std::uint32_t target = offsetOf(to), left = count;
+  asm volatile("rep stosb" : "+D"(target), "+c"(left) : "a"(value) : "memory");
+  return to + count;
+}
 
- private:
-  std::uint16_t handle_;
-  char buffer_[512];
-  std::uint16_t used_ = 0;
-};
+// The first `value` from `from` to `end`, by one string instruction; `end` where there is none.
+char* find(char* from, char* end, char value) {
+  if (from == end) return end;
+  std::uint32_t target = offsetOf(from), left = static_cast<Size>(end - from);
+  bool found;
+  asm("repne scasb" : "+D"(target), "+c"(left), "=@ccz"(found) : "a"(value) : "memory");
+  return found ? end - left - 1 : end;
+}
 
+// Into video memory (GS) at `at`: the bytes of `text` as cells of `attribute`, or `count` blanks of it.
+inline void textCells(Size at, const char* text, Size count, std::uint8_t attribute) {
+  if (count == 0) return;
+  std::uint32_t source = offsetOf(text), target = at, left = count;
+  asm volatile("pushw %%es\n\tpushw %%gs\n\tpopw %%es\n1:\n\tlodsb\n\tstosw\n\tloop 1b\n\tpopw %%es"
+               : "+D"(target), "+S"(source), "+c"(left)
+               : "a"(static_cast<std::uint32_t>(attribute) << 8)
+               : "memory");
+}
+inline void blankCells(Size at, Size count, std::uint8_t attribute) {
+  std::uint32_t target = at, left = count;
+  asm volatile("pushw %%es\n\tpushw %%gs\n\tpopw %%es\n\trep stosw\n\tpopw %%es"
+               : "+D"(target), "+c"(left)
+               : "a"(static_cast<std::uint32_t>(attribute) << 8 | ' ')
+               : "memory");
+}
+
+// Handle 1's text when it is redirected, in 4 KiB writes.
 char gText[4096];
-std::uint16_t gTextUsed = 0;
-bool gRedirected = false;
-std::uint16_t gRow = 1, gColumn = 1;
-std::uint8_t gAttribute = 0x07;
+char* gTextEnd = gText;
 
 void flushText() {
-  if (gTextUsed > 0) dos::int21({.ax = 0x4000, .bx = 1, .cx = gTextUsed, .dx = offsetOf(gText)});
-  gTextUsed = 0;
+  dos::writeHandle(1, gText, static_cast<Size>(gTextEnd - gText));
+  gTextEnd = gText;
 }
-
-void write(std::string_view text) {
-  if (gRedirected) {
-    for (const char c : text) {
-      if (gTextUsed == sizeof gText) flushText();
-      gText[gTextUsed++] = c;
-    }
+inline void text(const char* from, Size count) {
+  if (count < gText + sizeof gText - gTextEnd) {  // the usual case: it fits, and the buffer is not full
+    gTextEnd = copy(gTextEnd, from, count);
     return;
   }
-  // The cells of the text, then one string move into video memory, as a far pointer's loop would.
-  std::uint16_t cells[80];
-  std::uint16_t count = 0;
-  for (const char c : text) cells[count++] = static_cast<std::uint16_t>(static_cast<std::uint8_t>(c) | gAttribute << 8);
-  dos::copyWords(0xB800, static_cast<std::uint16_t>(((gRow - 1) * 80 + gColumn - 1) * 2), cells, count);
-  gColumn = static_cast<std::uint16_t>(gColumn + count);
+  while (count > 0) {
+    Size room = static_cast<Size>(gText + sizeof gText - gTextEnd);
+    if (room > count) room = count;
+    gTextEnd = copy(gTextEnd, from, room);
+    from += room;
+    count = static_cast<Size>(count - room);
+    if (gTextEnd == gText + sizeof gText) flushText();
+  }
 }
+void text(std::string_view line) { text(line.data(), static_cast<Size>(line.size())); }
 
-void writeLine(std::string_view text) {
-  write(text);
-  if (gRedirected) {
-    write("\r\n");
-  } else {
-    gColumn = 1;
-    ++gRow;
+// The control file's 512-byte buffer: a line is built in place when it fits, else through `line`.
+char gControl[512];
+char* gControlEnd = gControl;
+std::uint16_t gControlHandle;
+
+void flushControl() {
+  dos::writeHandle(gControlHandle, gControl, static_cast<Size>(gControlEnd - gControl));
+  gControlEnd = gControl;
+}
+inline void control(const char* from, Size count) {
+  if (count < gControl + sizeof gControl - gControlEnd) {
+    gControlEnd = copy(gControlEnd, from, count);
+    return;
+  }
+  while (count > 0) {
+    Size room = static_cast<Size>(gControl + sizeof gControl - gControlEnd);
+    if (room > count) room = count;
+    gControlEnd = copy(gControlEnd, from, room);
+    from += room;
+    count = static_cast<Size>(count - room);
+    if (gControlEnd == gControl + sizeof gControl) flushControl();
   }
 }
 
-void moveTo(std::uint16_t row, std::uint16_t column) {
-  gRow = row;
-  gColumn = column;
-}
-
-std::string_view field(const std::uint8_t* record, int at, int width, char* out) {
-  int length = record[at];
-  if (length > width) length = width;
-  std::memcpy(out, record + at + 1, static_cast<std::size_t>(length));
-  return {out, static_cast<std::size_t>(length)};
-}
-
-// The number text: a sign character, then the digits.
-std::string_view number(int value, char* out) {
+// A number as the run shows it: a sign character (a blank for 0 and up), then the digits; its length.
+Size numberText(int value, char* out) {
   char digits[6];
-  int count = 0;
+  char* at = digits + sizeof digits;
   unsigned magnitude = value < 0 ? static_cast<unsigned>(-value) : static_cast<unsigned>(value);
   do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    *--at = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude > 0);
-  out[0] = value < 0 ? '-' : ' ';
-  for (int i = 0; i < count; ++i) out[1 + i] = digits[count - 1 - i];
-  return {out, static_cast<std::size_t>(count + 1)};
+  *out = value < 0 ? '-' : ' ';
+  const Size count = static_cast<Size>(digits + sizeof digits - at);
+  copy(out + 1, at, count);
+  return static_cast<Size>(count + 1);
 }
 
-void spaces(Output& out, std::size_t count) {
-  while (count-- > 0) out.put(" ");
+constexpr std::string_view kBanner[] = {
+    "KESTREL v1.00 : File area control file maker for RemoteAccess boards",
+    "                Copyright (c) 2026 The KESTREL developers, free to share",
+    "                With thanks to every sysop who keeps a board running"};
+constexpr std::string_view kRecommendation[] = {
+    "                From the same workshop: HARRIER, the file-list generator",
+    "                that writes ready-to-send lists of all your file areas"};
+
+bool gRedirected = false;
+
+// A line of the picture at row `row`, or of the redirected text.
+void line(int row, std::string_view line, std::uint8_t attribute) {
+  if (gRedirected) {
+    text(line);
+    text("\r\n");
+  } else {
+    textCells(cellAt(row, 1), line.data(), static_cast<Size>(line.size()), attribute);
+  }
+}
+
+// The value of the environment's `NAME=` entry, into `out`; its length.
+Size environmentValue(std::string_view entry, char* out, Size room) {
+  const std::uint16_t environment = dos::peekWord(dos::__dos_psp, 0x2C);
+  for (std::uint16_t at = 0; dos::peekByte(environment, at) != 0;) {
+    Size matched = 0;
+    while (matched < entry.size() && dos::peekByte(environment, static_cast<std::uint16_t>(at + matched)) ==
+                                         static_cast<std::uint8_t>(entry[matched])) {
+      ++matched;
+    }
+    if (matched == entry.size()) {
+      Size length = 0;
+      for (at = static_cast<std::uint16_t>(at + matched); dos::peekByte(environment, at) != 0 && length < room; ++at) {
+        out[length++] = static_cast<char>(dos::peekByte(environment, at));
+      }
+      return length;
+    }
+    while (dos::peekByte(environment, at) != 0) ++at;
+    ++at;
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int, char**) {
-  char prefix[80] = "";
-  {
-    const std::uint16_t environment = dos::peekWord(dos::__dos_psp, 0x2C);
-    std::uint16_t at = 0;
-    while (dos::peekByte(environment, at) != 0) {
-      if (dos::peekByte(environment, at) == 'R' && dos::peekByte(environment, at + 1) == 'A' &&
-          dos::peekByte(environment, at + 2) == '=') {
-        std::uint16_t length = 0;
-        for (at += 3; dos::peekByte(environment, at) != 0 && length < 70; ++at) {
-          prefix[length++] = static_cast<char>(dos::peekByte(environment, at));
-        }
-        prefix[length] = '\0';
-        break;
-      }
-      while (dos::peekByte(environment, at) != 0) ++at;
-      ++at;
+  asm volatile("mov %0, %%gs" : : "r"(std::uint16_t{0xB800}));
+  const dos::Registers info = dos::deviceInfo(1);
+  gRedirected = info.carry || (info.dx & 0x80) == 0 || (info.dx & 0x03) == 0;
+
+  blankCells(0, 2000, 0x07);  // the clear, in light grey on black
+  int row = 1;
+  for (const std::string_view title : kBanner) line(row++, title, kGreen);
+  line(row++, "", kGreen);
+  for (const std::string_view recommendation : kRecommendation) line(row++, recommendation, kLightCyan);
+  line(row++, "", kLightCyan);
+
+  static const char kScratch[] = "TEMP$$$$";  // in the current directory
+  dos::closeHandle(dos::createFile(kScratch, 0).ax);
+  line(row, "Converting files...", kYellow);
+  char name[96];
+  const Size prefix = environmentValue("RA=", name, 70);
+  copy(name + prefix, "FLSEARCH.CTL", 13);
+  gControlHandle = dos::createFile(name, 0).ax;
+  copy(name + prefix, "FILES.RA", 9);
+  const std::uint16_t areas = dos::openFile(name, 0x00).ax;
+  char records[200 * 126];  // on the stack, as KESTREL.EXE holds its snapshot
+  const dos::Registers got = dos::int21({.ax = 0x3F00, .bx = areas, .cx = sizeof records, .dx = offsetOf(records)});
+  fill(records + got.ax, 0, static_cast<Size>(sizeof records - got.ax));
+
+  control(";\r\n", 3);
+  for (const std::string_view title : kBanner) {
+    control("; ", 2);
+    control(title.data(), static_cast<Size>(title.size()));
+    control("\r\n", 2);
+  }
+  control(";\r\n", 3);
+
+  static constexpr char kBlanks[40] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (!gRedirected) {
+    textCells(cellAt(10, 1), "Area #", 6, kLightMagenta);
+    textCells(cellAt(10, 17), "Name : ", 7, kLightMagenta);
+    textCells(cellAt(10, 60), "Security :", 10, kLightMagenta);
+    textCells(cellAt(11, 17), "Path : ", 7, kLightMagenta);
+  }
+  for (int area = 1; area <= 200; ++area) {
+    const char* const record = records + (area - 1) * 126;
+    const Size nameLength = static_cast<Size>(static_cast<std::uint8_t>(record[0]) > 30 ? 30 : record[0]);
+    if (nameLength == 0) break;
+    Size pathLength = static_cast<Size>(static_cast<std::uint8_t>(record[32]) > 40 ? 40 : record[32]);
+    const char* const path = record + 33;
+    if (pathLength > 0 && path[pathLength - 1] == '\\') --pathLength;
+    char areaName[30];
+    copy(areaName, record + 1, nameLength);
+    for (char* blank = areaName; (blank = find(blank, areaName + nameLength, ' ')) != areaName + nameLength;) {
+      *blank++ = '_';
+    }
+    char security[8], number[8];
+    const Size securityLength =
+        numberText(static_cast<std::int16_t>(static_cast<std::uint8_t>(record[114]) | record[115] << 8), security);
+
+    // path, blanks to column 22, the level and blanks to 10 columns, the name; built in place.
+    char line[40 + 22 + 10 + 30 + 2];
+    char* end = copy(line, path, pathLength);
+    if (pathLength < 22) end = fill(end, ' ', static_cast<Size>(22 - pathLength));
+    end = copy(end, security, securityLength);
+    end = fill(end, ' ', static_cast<Size>(10 - securityLength));
+    end = copy(end, areaName, nameLength);
+    end = copy(end, "\r\n", 2);
+    control(line, static_cast<Size>(end - line));
+
+    const Size numberLength = numberText(area, number);
+    if (gRedirected) {
+      text("\r\nArea #");
+      number[numberLength] = ' ';
+      text(number, static_cast<Size>(numberLength + 1));
+      text("\r\nName : ");
+      text(areaName, nameLength);
+      text(kBlanks, static_cast<Size>(40 - nameLength));
+      text("\r\nSecurity :");
+      text(security, securityLength);
+      text("\r\nPath : ");
+      text(path, pathLength);
+      text(kBlanks, static_cast<Size>(40 - pathLength));
+      text("\r\n");
+    } else {
+      number[numberLength] = ' ';
+      textCells(cellAt(10, 7), number, static_cast<Size>(numberLength + 1), kLightRed);
+      textCells(cellAt(10, 24), areaName, nameLength, kLightRed);
+      blankCells(static_cast<Size>(cellAt(10, 24) + 2 * nameLength), static_cast<Size>(40 - nameLength), kLightRed);
+      textCells(cellAt(10, 70), security, securityLength, kLightRed);
+      blankCells(static_cast<Size>(cellAt(10, 70) + 2 * securityLength), static_cast<Size>(11 - securityLength),
+                 kLightRed);
+      textCells(cellAt(11, 24), path, pathLength, kLightRed);
+      blankCells(static_cast<Size>(cellAt(11, 24) + 2 * pathLength), static_cast<Size>(40 - pathLength), kLightRed);
     }
   }
-  const dos::Registers info = dos::int21({.ax = 0x4400, .bx = 1});
-  gRedirected = info.carry || (info.dx & 0x80) == 0 || (info.dx & 0x03) == 0;
-  // The clear, in light grey on black.
-  for (std::uint16_t at = 0; at < 4000; at += 2) dos::pokeWord(0xB800, at, 0x0720);
-  const char* banner[] = {"KESTREL v1.00 : File area control file maker for RemoteAccess boards",
-                          "                Copyright (c) 2026 The KESTREL developers, free to share",
-                          "                With thanks to every sysop who keeps a board running"};
-  gAttribute = 0x02;
-  for (const char* line : banner) writeLine(line);
-  writeLine("");
-  gAttribute = 0x0B;
-  writeLine("                From the same workshop: HARRIER, the file-list generator");
-  writeLine("                that writes ready-to-send lists of all your file areas");
-  writeLine("");
-  gAttribute = 0x0E;
-  writeLine("Converting files...");
+  control("; End of Conversion\r\n", 21);
+  flushControl();
+  dos::closeHandle(areas);
+  dos::closeHandle(gControlHandle);
+  if (gRedirected) {
+    text("\r\nConversion complete...\r\n");
+    flushText();
+  } else {
+    textCells(cellAt(13, 1), "Conversion complete...", 22, kYellow);
+  }
 
-  char name[96];
-  const auto named = [&](std::string_view fixed) {
-    const std::size_t length = std::strlen(prefix);
-    std::memcpy(name, prefix, length);
-    std::memcpy(name + length, fixed.data(), fixed.size());
-    name[length + fixed.size()] = '\0';
-  };
-  named("FILES.RA");
-  const Registers areas = dos::int21({.ax = 0x3D00, .dx = offsetOf(name)});
-  named("FLSEARCH.CTL");
-  const Registers control = dos::int21({.ax = 0x3C00, .cx = 0, .dx = offsetOf(name)});
-  if (areas.carry || control.carry) return 1;
-  std::uint8_t records[200 * 126];  // on the stack, as KESTREL.EXE holds its snapshot
-  const Registers got = dos::int21({.ax = 0x3F00, .bx = areas.ax, .cx = sizeof records, .dx = offsetOf(records)});
-  const std::uint16_t filled = got.carry ? 0 : got.ax;
-  std::memset(records + filled, 0, sizeof records - filled);
-  Output out(control.ax);
-  out.put(";\r\n");
-  for (const char* line : banner) {
-    out.put("; ");
-    out.put(line);
-    out.put("\r\n");
-  }
-  out.put(";\r\n");
-  for (int area = 1; area <= 200; ++area) {
-    const std::uint8_t* record = records + (area - 1) * 126;
-    char nameBytes[31], pathBytes[41], numberBytes[8], areaBytes[8];
-    std::string_view areaName = field(record, 0, 30, nameBytes);
-    if (areaName.empty()) break;
-    std::string_view path = field(record, 32, 40, pathBytes);
-    if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
-    for (char& c : nameBytes) c = c == ' ' ? '_' : c;
-    const std::string_view security = number(static_cast<std::int16_t>(record[114] | record[115] << 8), numberBytes);
-    out.put(path);
-    spaces(out, path.size() < 22 ? 22 - path.size() : 0);
-    out.put(security);
-    spaces(out, 10 - security.size());
-    out.put(areaName);
-    out.put("\r\n");
-    moveTo(10, 1);
-    gAttribute = 0x0D;
-    write("Area #");
-    gAttribute = 0x0C;
-    write(number(area, areaBytes));
-    writeLine(" ");
-    moveTo(10, 17);
-    gAttribute = 0x0D;
-    write("Name : ");
-    gAttribute = 0x0C;
-    write(areaName);
-    write(std::string_view("                                        ", 40 - areaName.size()));
-    writeLine("");
-    moveTo(10, 60);
-    gAttribute = 0x0D;
-    write("Security :");
-    gAttribute = 0x0C;
-    write(security);
-    writeLine("");
-    moveTo(11, 17);
-    gAttribute = 0x0D;
-    write("Path : ");
-    gAttribute = 0x0C;
-    write(path);
-    write(std::string_view("                                        ", 40 - path.size()));
-    writeLine("");
-  }
-  out.put("; End of Conversion\r\n");
-  out.flush();
-  dos::int21({.ax = 0x3E00, .bx = control.ax});
-  dos::int21({.ax = 0x3E00, .bx = areas.ax});
-  moveTo(12, 1);
-  writeLine("");
-  gAttribute = 0x0E;
-  writeLine("Conversion complete...");
-  flushText();
+  Size interpreter = environmentValue("COMSPEC=", name, 80);
+  name[interpreter] = '\0';
+  static char tail[] = "\x10 /C DEL TEMP$$$$\r";
+  const dos::ExecParameters parameters = dos::execParameters(tail);
+  __dos_exec(name, &parameters);
+  if (!gRedirected) dos::int10({.ax = 0x0200, .bx = 0, .dx = 13 << 8});  // row 14, column 1
   return 0;
 }

@@ -1,0 +1,49 @@
+/* The sampling profiler of KESTRELP.EXE: a handler for the timer's interrupt (IRQ 0, INT 08h), which
+   the profile's start sets to fire many times as often as the BIOS's 18.2 a second. Each interrupt
+   counts where the program was: in a bucket of 16 bytes of its own code, or outside it (in DOS, the
+   BIOS or the command interpreter). The BIOS's own handler still gets its 18.2 ticks a second; the
+   other interrupts are acknowledged here. Everything it touches is in the code segment. */
+        .code16
+        .text
+        .globl __profile_tick, __profile_samples, __profile_outside, __profile_divisor, __profile_previous
+__profile_tick:
+        pushw %bp
+        movw %sp, %bp
+        pushw %bx
+        pushw %ax
+        movw 4(%bp), %ax        /* the interrupted CS */
+        movw %cs, %bx
+        cmpw %ax, %bx
+        jne 1f
+        movw 2(%bp), %bx        /* the interrupted IP */
+        shrw $4, %bx
+        cmpw $2048, %bx
+        jae 1f
+        shlw $1, %bx
+        incw %cs:__profile_samples(%bx)
+        jmp 2f
+1:      incw %cs:__profile_outside
+2:      movw %cs:__profile_divisor, %ax
+        addw %ax, %cs:elapsed
+        jc 3f                   /* 65,536 of the timer chip's counts: the BIOS's tick is due */
+        movb $0x20, %al         /* the end of the interrupt, for the PIC */
+        outb %al, $0x20
+        popw %ax
+        popw %bx
+        popw %bp
+        iret
+3:      popw %ax
+        popw %bx
+        popw %bp
+        ljmp *%cs:__profile_previous
+__profile_divisor:
+        .word 0
+elapsed:
+        .word 0
+__profile_previous:
+        .long 0
+__profile_outside:
+        .word 0
+        .balign 2
+__profile_samples:
+        .skip 4096
