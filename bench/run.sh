@@ -4,9 +4,9 @@
 #
 #   1. instructions executed by a whole run, counted by callgrind, standard output redirected to a file
 #   2. system calls of the run (strace -f -c)
-#   3. peak resident memory of the run, as the kernel reports it to /usr/bin/time; and, exactly, what is
-#      resident as the program exits (stopped there by gdb), split into the program's own anonymous
-#      memory (heap, stack, data) and the pages of the program file
+#   3. peak resident memory of the run, as the kernel reports it to /usr/bin/time (the lowest of 15
+#      runs, the programs taking turns); and, exactly, what is resident as the program exits (stopped there by gdb), split into the
+#      program's own anonymous memory (heap, stack, data) and the pages of the program file
 #   4. bytes sent to a terminal (a pseudo-terminal made by script(1)), in all and per area
 #   5. wall time over several runs, median (noisy; for information)
 #
@@ -35,7 +35,19 @@ instructions() {
   valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$1" >"$work/out.txt" 2>"$work/valgrind.txt"
   sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/valgrind.txt"
 }
-peak_kib() { /usr/bin/time -o "$work/peak.txt" -f %M "$1" >/dev/null; cat "$work/peak.txt"; }
+# The lowest of 15 runs of each program, the three taking turns, so that each meets the machine and the
+# page cache as the others do: the kernel's count jumps with both.
+peaks_kib() {
+  rm -f "$work"/peak-*.txt
+  for _ in $(seq 15); do
+    local n=0
+    for program in "$@"; do
+      n=$((n + 1))
+      /usr/bin/time -a -o "$work/peak-$n.txt" -f %M "$program" >/dev/null
+    done
+  done
+  for n in $(seq $#); do sort -n "$work/peak-$n.txt" | head -n 1; done | paste -sd ' '
+}
 # "anonymous file" KiB resident at the entry of exit_group, when everything the run used is still mapped.
 resident_kib() {
   gdb -q -batch -ex 'catch syscall exit_group' -ex run \
@@ -65,9 +77,7 @@ b_instr=$(instructions "$work/baseline")
 k_calls=$(system_calls "$kestrel")
 s_calls=$(system_calls "$work/baseline-static")
 b_calls=$(system_calls "$work/baseline")
-k_peak=$(peak_kib "$kestrel")
-s_peak=$(peak_kib "$work/baseline-static")
-b_peak=$(peak_kib "$work/baseline")
+read -r k_peak s_peak b_peak < <(peaks_kib "$kestrel" "$work/baseline-static" "$work/baseline")
 read -r k_anon k_file < <(resident_kib "$kestrel")
 read -r s_anon s_file < <(resident_kib "$work/baseline-static")
 read -r b_anon b_file < <(resident_kib "$work/baseline")
@@ -92,8 +102,8 @@ row "  pages of program files" "$k_file" "$s_file" "$b_file" "$(ratio "$k_file" 
 row "bytes sent to a terminal" "$terminal_bytes" "-" "-" "-"
 row "  per area" "$((terminal_bytes / areas))" "-" "-" "-"
 row "wall time, median of 21 (us)" "$k_wall" "$s_wall" "$b_wall" "$(ratio "$k_wall" "$s_wall")"
-echo "budgets: instructions <= 0.50 x the static C program's; system calls and peak resident memory"
-echo "         <= 1.25 x the static C program's"
+echo "budgets: instructions <= 0.50 x the static C program's; system calls <= 1.25 x and peak resident"
+echo "         memory <= 1.15 x the static C program's"
 
 # The DOS program: its speed in DOSBox beside a plain DOS program, its size and its memory.
 echo

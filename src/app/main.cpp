@@ -2,6 +2,7 @@
 // display that fits the screen device (VT sequences for a terminal, cells for a console of cells) and
 // what the terminal can show, the console that fits where standard output goes, the system's calls
 // and keyboard, and the run.
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -22,7 +23,6 @@
 #include "platform/system_calls.h"
 #include "platform/terminal_device.h"
 #include "platform/terminal_probes.h"
-#include "platform/text_buffer.h"
 
 // An exception that nothing catches ends the program at once. The program itself throws none; the
 // library's own handler would first print the type of one thrown by the library's code, which links a
@@ -74,18 +74,21 @@ int main(int argc, char** argv) {
   const TerminalKind kind = readTerminalKind([&calls](std::string_view name) { return calls.environmentValue(name); });
   const bool outputIsTerminal = standardOutputIsTerminal();
   ScreenDevice device = kind.plain ? ScreenDevice{} : openScreenDevice(outputIsTerminal);
+  // The text of a console that writes to a stream is collected here and goes out in one write at each
+  // flush or whenever it fills: 4 KiB, as a C library's stream buffer, on every system.
+  static std::array<char, 4096> text;
   // Only the display and the console in use are made: each is a few kilobytes of cells.
   const std::unique_ptr<Display> display = openDisplay(device, kind.style);
   std::unique_ptr<TextConsole> console;
   if (display) {
     console = std::make_unique<TerminalConsole>(*display, platformClock(),
-                                                outputIsTerminal ? nullptr : &standardOutput(), textBuffer());
+                                                outputIsTerminal ? nullptr : &standardOutput(), text);
   } else {
     // Plain text; on a terminal (TERM=dumb) with glyphs for the bytes that would act on it.
     if (outputIsTerminal) {
-      console = std::make_unique<GlyphStreamConsole>(standardOutput(), textBuffer(), kind.style.utf8);
+      console = std::make_unique<GlyphStreamConsole>(standardOutput(), text, kind.style.utf8);
     } else {
-      console = std::make_unique<StreamConsole>(standardOutput(), textBuffer());
+      console = std::make_unique<StreamConsole>(standardOutput(), text);
     }
   }
   // Every call of the run's paints the picture first: beside the console it paints.
