@@ -136,6 +136,22 @@ TEST(ScreenModel, EraseToEndOfLineBlanksTheRestOfTheRowOnly) {
   EXPECT_EQ(rowText(screen, 11), std::string(80, 'x'));
 }
 
+// An erase that finds the same blanks there already changes nothing a display must look at again;
+// blanks of another colour are a change.
+TEST(ScreenModel, EraseOverTheSameBlanksIsNoChange) {
+  ScreenModel screen;
+  screen.moveTo(10, 72);
+  screen.setColour(12, 0);
+  screen.eraseToEndOfLine();
+  const std::uint32_t erased = screen.rowChange(10);
+  EXPECT_GT(erased, 0u);
+  screen.eraseToEndOfLine();
+  EXPECT_EQ(screen.rowChange(10), erased);
+  screen.moveTo(10, 71);
+  screen.eraseToEndOfLine();  // one cell more, still light grey
+  EXPECT_GT(screen.rowChange(10), erased);
+}
+
 TEST(ScreenModel, SetColourAppliesOnlyToWhatFollows) {
   ScreenModel screen;
   screen.setColour(2, 0);

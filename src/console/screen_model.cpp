@@ -1,7 +1,8 @@
 #include "console/screen_model.h"
 
 #include <algorithm>
-#include <bit>
+
+#include "console/cell_run.h"
 
 namespace kestrel {
 namespace {
@@ -11,14 +12,6 @@ constexpr std::uint32_t kActing = 1u << 0x07 | 1u << 0x09 | 1u << 0x0A | 1u << 0
                                   1u << 0x1C | 1u << 0x1D | 1u << 0x1E | 1u << 0x1F;
 
 constexpr bool acts(std::uint8_t byte) { return byte < 0x20 && (kActing >> byte & 1u) != 0; }
-
-// A cell as the 16-bit word it is in memory, character and attribute in the machine's byte order.
-constexpr std::uint16_t cellWord(std::uint8_t character, std::uint8_t attribute) {
-  if constexpr (std::endian::native == std::endian::little)
-    return static_cast<std::uint16_t>(character | attribute << 8);
-  return static_cast<std::uint16_t>(character << 8 | attribute);
-}
-static_assert(sizeof(Cell) == 2);
 
 }  // namespace
 
@@ -48,14 +41,18 @@ void ScreenModel::write(std::string_view text) {
       control(static_cast<std::uint8_t>(*at++));
       continue;
     }
-    // The run up to the next control byte, the end of the text or the end of the row, in one pass, a
-    // cell a 16-bit store.
+    // The run up to the next control byte, the end of the text or the end of the row, a cell a 16-bit
+    // store; a control byte that does not act is stored as its glyph and the run goes on.
     Cell* const rowStart = &cells_[index(row_, 1)];
     Cell* cell = rowStart + (column_ - 1);
     const char* const stop = at + std::min(static_cast<std::ptrdiff_t>(end - at), rowStart + kColumns - cell);
-    do {
-      *cell++ = std::bit_cast<Cell>(cellWord(static_cast<std::uint8_t>(*at++), attribute_));
-    } while (at != stop && !acts(static_cast<std::uint8_t>(*at)));
+    for (;;) {
+      const char* const ended = storeCellRun(cell, at, stop, attribute_);
+      cell += ended - at;
+      at = ended;
+      if (at == stop || acts(static_cast<std::uint8_t>(*at))) break;
+      *cell++ = Cell{static_cast<std::uint8_t>(*at++), attribute_};
+    }
     changed(row_);
     column_ = static_cast<int>(cell - rowStart) + 1;
     if (column_ > kColumns) lineEnd();  // column 80 was written: the cursor wraps to the next row
@@ -96,9 +93,15 @@ void ScreenModel::lineEnd() {
 }
 
 void ScreenModel::eraseToEndOfLine() {
-  const auto from = cells_.begin() + static_cast<std::ptrdiff_t>(index(row_, column_));
-  std::fill(from, cells_.begin() + row_ * kColumns, Cell{' ', attribute_});
-  changed(row_);
+  // A row that was blank there already is no change: the next frame need not look at it.
+  const Cell blank{' ', attribute_};
+  bool erased = false;
+  for (Cell* cell = &cells_[index(row_, column_)]; cell != &cells_[index(row_, 1)] + kColumns; ++cell) {
+    if (*cell == blank) continue;
+    *cell = blank;
+    erased = true;
+  }
+  if (erased) changed(row_);
 }
 
 void ScreenModel::scroll() {

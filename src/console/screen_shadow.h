@@ -52,19 +52,22 @@ class ScreenShadow {
       if (shownRow_[at] == modelRow && shownChange_[at] == change) continue;
       shownRow_[at] = modelRow;
       shownChange_[at] = change;
-      const Cell* cell = &model.at(modelRow, 1);
+      const Cell* const first = &model.at(modelRow, 1);
+      const Cell* const end = first + columns_;
+      const Cell* cell = first;
       Cell* shown = &cells_[at * ScreenModel::kColumns];
-      int left = 0;
-      for (int column = 1; column <= columns_; ++column, ++cell, ++shown) {
+      while (cell != end) {
         if (*cell == *shown) {
-          if (left != 0) paint(row, left, column - 1);
-          left = 0;
+          ++cell;
+          ++shown;
           continue;
         }
-        *shown = *cell;
-        if (left == 0) left = column;
+        const Cell* const run = cell;
+        do {
+          *shown++ = *cell++;
+        } while (cell != end && !(*cell == *shown));
+        paint(row, static_cast<int>(run - first) + 1, static_cast<int>(cell - first));
       }
-      if (left != 0) paint(row, left, columns_);
     }
   }
   // Where the device shows the model's cursor, row and column from 1, or false where its view holds

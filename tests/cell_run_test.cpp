@@ -1,0 +1,47 @@
+#include "console/cell_run.h"
+
+#include <array>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace kestrel {
+namespace {
+
+struct RunCase {
+  const char* title;
+  std::string text;
+  std::size_t stored;  // the bytes stored as cells before the run ends
+};
+
+std::ostream& operator<<(std::ostream& out, const RunCase& c) { return out << c.title; }
+
+class CellRun : public ::testing::TestWithParam<RunCase> {};
+
+// The run ends at the end of the text or at its first byte below 20h; every byte before that is its
+// own cell in the attribute, and no cell past it is touched.
+TEST_P(CellRun, StoresTheBytesUpToTheFirstControlByte) {
+  const RunCase& c = GetParam();
+  std::array<Cell, 12> cells;
+  cells.fill(Cell{'#', 0x01});
+  const char* const ended = storeCellRun(cells.data(), c.text.data(), c.text.data() + c.text.size(), 0x4E);
+  EXPECT_EQ(ended - c.text.data(), static_cast<std::ptrdiff_t>(c.stored));
+  for (std::size_t at = 0; at < cells.size(); ++at) {
+    const Cell expected = at < c.stored ? Cell{static_cast<std::uint8_t>(c.text[at]), 0x4E} : Cell{'#', 0x01};
+    EXPECT_EQ(cells[at], expected) << "cell " << at;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CellRun,
+                         ::testing::Values(RunCase{"Empty", "", 0}, RunCase{"Plain", "Area #", 6},
+                                           RunCase{"HighBytesAreGlyphs", "\x20\x7F\x80\xB0\xFF", 5},
+                                           RunCase{"EndsAtABell",
+                                                   "ab\x07"
+                                                   "cd",
+                                                   2},
+                                           RunCase{"EndsAtAControlByteThatDoesNotAct", "\x01xy", 0},
+                                           RunCase{"EndsAtTheLastByteBelowTheBlank", "ten bytes\x1F", 9}));
+
+}  // namespace
+}  // namespace kestrel
