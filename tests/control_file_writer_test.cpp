@@ -77,7 +77,7 @@ class AreaLine : public ControlFileWriterFile, public ::testing::WithParamInterf
 
 TEST_P(AreaLine, PutsSecurityInColumn23AndNameInColumn33) {
   EXPECT_FALSE(writer_.open(dir_.prefix()));
-  EXPECT_FALSE(writer_.writeArea(GetParam().path, GetParam().security, GetParam().name));
+  EXPECT_FALSE(writer_.writeArea(AreaPath(GetParam().path), GetParam().security, AreaName(GetParam().name)));
   EXPECT_FALSE(writer_.close());
   EXPECT_EQ(written(), GetParam().expected + "\r\n");
 }
@@ -94,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"C:\\A\\MUCH\\LONGER\\DIRECTORY", 1, "L", "C:\\A\\MUCH\\LONGER\\DIRECTORY 1        L"},
         LineCase{"N", -5, "Neg", "N                     -5        Neg"},
         LineCase{"M", 32767, "Max", "M                      32767    Max"},
-        LineCase{"m", -32768, "Min", "m                     -32768    Min"}));
+        LineCase{"m", -32768, "Min", "m                     -32768    Min"},
+        // the widest fields an area record holds: 40 and 30 characters, whole.
+        LineCase{std::string(40, 'P'), -32768, std::string(30, 'N'),
+                 std::string(40, 'P') + "-32768    " + std::string(30, 'N')}));
 
 TEST_F(ControlFileWriterFile, WithNoAreaHoldsHeaderAndTrailerOnly) {
   EXPECT_FALSE(writer_.open(dir_.prefix()));
@@ -122,7 +125,7 @@ TEST_F(ControlFileWriterFile, WritesThroughA512ByteBuffer) {
   EXPECT_FALSE(writer_.open(dir_.prefix()));
   std::string expected;
   for (int area = 1; area <= 40; ++area) {
-    EXPECT_FALSE(writer_.writeArea("C:\\AREA", static_cast<std::int16_t>(area), "Name"));
+    EXPECT_FALSE(writer_.writeArea(AreaPath("C:\\AREA"), static_cast<std::int16_t>(area), AreaName("Name")));
     const std::string digits = std::to_string(area);
     expected += "C:\\AREA" + std::string(15, ' ') + " " + digits + std::string(9 - digits.size(), ' ') + "Name\r\n";
   }
@@ -143,7 +146,7 @@ TEST_F(ControlFileWriterFile, DiskFullWhenTheBufferCannotBeWritten) {
   EXPECT_FALSE(writer_.writeHeader(kTitle));  // still in the buffer
   RunFailure failure;
   for (int area = 1; area <= 200 && !failure; ++area) {
-    failure = writer_.writeArea("C:\\AREA", static_cast<std::int16_t>(area), "Name");
+    failure = writer_.writeArea(AreaPath("C:\\AREA"), static_cast<std::int16_t>(area), AreaName("Name"));
   }
   EXPECT_STREQ(failure.message(), "Disk full");
   EXPECT_EQ(failure.step(), Step::writeArea);

@@ -6,6 +6,8 @@
 
 namespace kestrel {
 
+using namespace std::string_view_literals;
+
 void StreamConsole::append(std::string_view text) {
   if (text.size() > buffer_.size() - used_) {
     flush();
@@ -35,7 +37,7 @@ void GlyphStreamConsole::write(std::string_view text) {
 
 void StreamConsole::writeLine(std::string_view text) {
   write(text);
-  append("\r\n");
+  append("\r\n"sv);
 }
 
 void StreamConsole::flush() {

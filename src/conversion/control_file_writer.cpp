@@ -1,6 +1,7 @@
 #include "conversion/control_file_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "conversion/number_text.h"
@@ -32,13 +33,18 @@ RunFailure ControlFileWriter::writeHeader(std::span<const std::string_view, 3> t
   return failure_;
 }
 
-RunFailure ControlFileWriter::writeArea(std::string_view path, std::int16_t security, std::string_view name) {
+RunFailure ControlFileWriter::writeArea(const AreaPath& path, std::int16_t security, const AreaName& name) {
+  // The line is made whole here and goes into the buffer in one copy.
   const NumberText number = numberText(security);
-  put(path, Step::writeArea);
-  putSpaces(kPathColumns - std::min(kPathColumns, path.size()), Step::writeArea);
-  put(number, Step::writeArea);
-  putSpaces(kSecurityColumns - number.size(), Step::writeArea);
-  writeLine(name, Step::writeArea);
+  std::array<char, kAreaPathWidth + kPathColumns + kSecurityColumns + kAreaNameWidth + 2> line;
+  char* end = std::copy(path.view().begin(), path.view().end(), line.data());
+  end = std::fill_n(end, kPathColumns - std::min(kPathColumns, path.size()), ' ');
+  end = std::copy(number.view().begin(), number.view().end(), end);
+  end = std::fill_n(end, kSecurityColumns - number.size(), ' ');
+  end = std::copy(name.view().begin(), name.view().end(), end);
+  *end++ = '\r';
+  *end++ = '\n';
+  putBytes(line.data(), static_cast<std::size_t>(end - line.data()), Step::writeArea);
   return failure_;
 }
 

@@ -8,16 +8,16 @@
 namespace kestrel::dos {
 namespace {
 
-// Overlapping moves both ways, by every distance: the bytes arrive as they were before the move.
+// Moves both ways by every distance, overlapping and not: the bytes arrive as they were before.
 TEST(DosBytes, MoveKeepsOverlappingBytes) {
-  for (int distance = -9; distance <= 9; ++distance) {
+  for (int distance = -25; distance <= 25; ++distance) {
     SCOPED_TRACE(distance);
-    std::string buffer(40, '\0');
-    std::iota(buffer.begin(), buffer.end(), 'A');
+    std::string buffer(80, '\0');
+    std::iota(buffer.begin(), buffer.end(), '0');
     const std::string before = buffer;
-    char* from = buffer.data() + 10;
+    char* from = buffer.data() + 30;
     moveBytes(from + distance, from, 20);
-    EXPECT_EQ(buffer.substr(static_cast<std::size_t>(10 + distance), 20), before.substr(10, 20));
+    EXPECT_EQ(buffer.substr(static_cast<std::size_t>(30 + distance), 20), before.substr(30, 20));
   }
 }
 

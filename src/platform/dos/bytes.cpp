@@ -5,7 +5,9 @@ namespace kestrel::dos {
 void* moveBytes(void* to, const void* from, std::size_t count) {
   auto* out = static_cast<unsigned char*>(to);
   const auto* in = static_cast<const unsigned char*>(from);
-  if (out <= in) return copyBytes(to, from, count);
+  // Only a move to a higher address within the source's own bytes must go from the end; any other is
+  // a copy (a move from the data up into the stack, above it, is no overlap).
+  if (out <= in || out >= in + count) return copyBytes(to, from, count);
   out += count;
   in += count;
   while (count-- > 0) *--out = *--in;
