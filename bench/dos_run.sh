@@ -107,22 +107,31 @@ echo "  heap: needs $(( $(h "$heap_peak") - $(h "$heap_start") )) of its $(( $(h
 
 # Where the time goes: KESTRELP.EXE (KESTREL.EXE with a sampling profiler, bench/dos/profile_report.cpp)
 # run 5 times each way at 3000 cycles; each sample is named by the function of KESTREL's own code it
-# fell in (by the symbols of its link), or "outside" (DOS, the BIOS, the interpreter).
-cp "$dos/KESTRELP.EXE" "$work/c/"
+# fell in (by the symbols of its link), or "outside" (DOS, the BIOS, the interpreter); and the run's
+# own INT 21h and INT 10h calls are counted.
+cp "$dos/KESTRELP.EXE" "$dos/PLAINP.EXE" "$work/c/"
+nm -n --defined-only "$dos/bench/dos/kestrel_profiled" | awk '$2 ~ /^[tTwW]$/ { print $1, $3 }' >"$work/symbols.txt"
+# The INT 21h and INT 10h calls of the last run in PROFILE.BIN.
+calls() { od -An -v -tu2 -w4102 "$work/c/PROFILE.BIN" | tail -n 1 | awk '{ print $2, $3 }'; }
 profile() {
   local way=$1 redirect="" lines=""
   [ "$way" = file ] && redirect=" > OUT.TXT"
+  rm -f "$work/c/PROFILE.BIN"
+  dosbox_run 3000 "$(printf "SET RA=C:\\\\BOARD\\\\\r\nPLAINP.EXE$redirect\r\n")"
+  read -r floor_dos floor_video < <(calls)
   for _ in 1 2 3 4 5; do lines+="KESTRELP.EXE$redirect\r\n"; done
   rm -f "$work/c/PROFILE.BIN"
   dosbox_run 3000 "$(printf "SET RA=C:\\\\BOARD\\\\\r\n$lines")"
-  nm -n --defined-only "$dos/bench/dos/kestrel_profiled" | awk '$2 ~ /^[tTwW]$/ { print $1, $3 }' >"$work/symbols.txt"
-  od -An -v -tu2 -w4098 "$work/c/PROFILE.BIN" | awk -v symbols="$work/symbols.txt" '
+  read -r dos video < <(calls)
+  echo "  a run calls INT 21h $dos times (the floor $floor_dos) and INT 10h $video times (the floor $floor_video)"
+  [ -z "${KESTREL_PROFILE_KEEP:-}" ] || cp "$work/c/PROFILE.BIN" "$KESTREL_PROFILE_KEEP-$way.bin"
+  od -An -v -tu2 -w4102 "$work/c/PROFILE.BIN" | awk -v symbols="$work/symbols.txt" '
     function hex(text,  value, i) {
       for (i = 1; i <= length(text); ++i) value = value * 16 + index("0123456789abcdef", substr(text, i, 1)) - 1
       return value
     }
     BEGIN { while ((getline line < symbols) > 0) { split(line, field, " "); at[n] = hex(field[1]); name[n++] = field[2] } }
-    { outside += $1; for (b = 2; b <= NF; ++b) bucket[b - 2] += $b }
+    { outside += $1; for (b = 4; b <= NF; ++b) bucket[b - 4] += $b }
     END {
       for (b in bucket) {
         if (bucket[b] == 0) continue

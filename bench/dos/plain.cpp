@@ -130,10 +130,9 @@ Size numberText(int value, char* out) {
   return static_cast<Size>(count + 1);
 }
 
-constexpr std::string_view kBanner[] = {
-    "KESTREL v1.00 : File area control file maker for RemoteAccess boards",
-    "                Copyright (c) 2026 The KESTREL developers, free to share",
-    "                With thanks to every sysop who keeps a board running"};
+constexpr std::string_view kBanner[] = {"KESTREL v1.00 : File area control file maker for RemoteAccess boards",
+                                        "                Copyright (c) 2026 The KESTREL developers, free to share",
+                                        "                With thanks to every sysop who keeps a board running"};
 constexpr std::string_view kRecommendation[] = {
     "                From the same workshop: HARRIER, the file-list generator",
     "                that writes ready-to-send lists of all your file areas"};

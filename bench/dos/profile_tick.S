@@ -2,10 +2,14 @@
    the profile's start sets to fire many times as often as the BIOS's 18.2 a second. Each interrupt
    counts where the program was: in a bucket of 16 bytes of its own code, or outside it (in DOS, the
    BIOS or the command interpreter). The BIOS's own handler still gets its 18.2 ticks a second; the
-   other interrupts are acknowledged here. Everything it touches is in the code segment. */
+   other interrupts are acknowledged here. And two hooks count the program's own calls of INT 21h
+   and INT 10h (those whose caller is in its code segment, so not the interpreter's), each going on
+   to the handler it replaced. Everything they touch is in the code segment. */
         .code16
         .text
         .globl __profile_tick, __profile_samples, __profile_outside, __profile_divisor, __profile_previous
+        .globl __profile_dos, __profile_dos_calls, __profile_dos_previous
+        .globl __profile_video, __profile_video_calls, __profile_video_previous
 __profile_tick:
         pushw %bp
         movw %sp, %bp
@@ -36,6 +40,37 @@ __profile_tick:
         popw %bx
         popw %bp
         ljmp *%cs:__profile_previous
+/* The caller's CS is at 4(%bp) once BP is pushed; POP keeps the flags of the comparison. */
+__profile_dos:
+        pushw %bp
+        movw %sp, %bp
+        pushw %ax
+        movw %cs, %ax
+        cmpw %ax, 4(%bp)
+        popw %ax
+        jne 1f
+        incw %cs:__profile_dos_calls
+1:      popw %bp
+        ljmp *%cs:__profile_dos_previous
+__profile_video:
+        pushw %bp
+        movw %sp, %bp
+        pushw %ax
+        movw %cs, %ax
+        cmpw %ax, 4(%bp)
+        popw %ax
+        jne 1f
+        incw %cs:__profile_video_calls
+1:      popw %bp
+        ljmp *%cs:__profile_video_previous
+__profile_dos_calls:
+        .word 0
+__profile_video_calls:
+        .word 0
+__profile_dos_previous:
+        .long 0
+__profile_video_previous:
+        .long 0
 __profile_divisor:
         .word 0
 elapsed:
