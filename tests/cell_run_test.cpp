@@ -43,5 +43,19 @@ INSTANTIATE_TEST_SUITE_P(Texts, CellRun,
                                            RunCase{"EndsAtAControlByteThatDoesNotAct", "\x01xy", 0},
                                            RunCase{"EndsAtTheLastByteBelowTheBlank", "ten bytes\x1F", 9}));
 
+// A fill stores its cell exactly `count` times, both bytes of it, and none past them.
+TEST(CellRunFill, StoresTheCellCountTimes) {
+  for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{11}}) {
+    SCOPED_TRACE(count);
+    std::array<Cell, 12> cells;
+    cells.fill(Cell{'#', 0x01});
+    fillCellRun(cells.data(), count, Cell{0xB0, 0x4E});
+    for (std::size_t at = 0; at < cells.size(); ++at) {
+      const Cell expected = at < count ? Cell{0xB0, 0x4E} : Cell{'#', 0x01};
+      EXPECT_EQ(cells[at], expected) << "cell " << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrel

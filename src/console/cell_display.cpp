@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "console/cell_run.h"
+
 namespace kestrel {
 
 CellDisplay::CellDisplay(CellScreen& screen) : screen_(screen) { screen_.showCursor(false); }
@@ -29,7 +31,7 @@ bool CellDisplay::show(const ScreenModel& model, unsigned bells) {
 // pieces of a model row's width.
 void CellDisplay::blankWindow(std::uint8_t attribute) {
   std::array<Cell, ScreenModel::kColumns> blank;
-  blank.fill(Cell{' ', attribute});
+  fillCellRun(blank.data(), blank.size(), Cell{' ', attribute});
   for (int left = 1; left <= window_.columns; left += ScreenModel::kColumns) {
     const int right = std::min(window_.columns, left + ScreenModel::kColumns - 1);
     screen_.writeCells({1, left, window_.rows, right}, blank.data(), 0);

@@ -1,5 +1,7 @@
 #include "console/cell_run.h"
 
+#include <algorithm>
+
 namespace kestrel {
 
 const char* storeCellRun(Cell* cells, const char* text, const char* stop, std::uint8_t attribute) {
@@ -8,5 +10,7 @@ const char* storeCellRun(Cell* cells, const char* text, const char* stop, std::u
   }
   return text;
 }
+
+void fillCellRun(Cell* cells, std::size_t count, Cell cell) { std::fill_n(cells, count, cell); }
 
 }  // namespace kestrel

@@ -28,4 +28,11 @@ const char* storeCellRun(Cell* cells, const char* text, const char* stop, std::u
   return text;
 }
 
+// One string instruction: a word a step.
+void fillCellRun(Cell* cells, std::size_t count, Cell cell) {
+  auto left = static_cast<std::uintptr_t>(count);
+  const auto word = static_cast<std::uintptr_t>(cell.character | cell.attribute << 8);
+  asm volatile("rep stosw" : "+D"(cells), "+c"(left) : "a"(word) : "memory");
+}
+
 }  // namespace kestrel

@@ -16,7 +16,7 @@ constexpr bool acts(std::uint8_t byte) { return byte < 0x20 && (kActing >> byte 
 }  // namespace
 
 void ScreenModel::clear() {
-  cells_.fill(Cell{' ', attribute_});
+  fillCellRun(cells_.data(), cells_.size(), Cell{' ', attribute_});
   row_ = 1;
   column_ = 1;
   ++clears_;
@@ -107,7 +107,7 @@ void ScreenModel::eraseToEndOfLine() {
 void ScreenModel::scroll() {
   const auto first = cells_.begin();
   std::copy(first + kColumns, first + kScrollRows * kColumns, first);
-  std::fill(first + (kScrollRows - 1) * kColumns, first + kScrollRows * kColumns, Cell{' ', attribute_});
+  fillCellRun(&*(first + (kScrollRows - 1) * kColumns), kColumns, Cell{' ', attribute_});
   for (int row = 1; row <= kScrollRows; ++row) changed(row);
 }
 

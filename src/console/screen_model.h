@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/cell.h"
+#include "console/cell_run.h"
 
 namespace kestrel {
 
@@ -20,7 +21,7 @@ class ScreenModel {
   static constexpr int kScrollRows = 24;                 // rows 1-24 scroll; row 25 never does
   static constexpr std::uint8_t kStartAttribute = 0x07;  // light grey on black
 
-  ScreenModel() { cells_.fill(Cell{' ', kStartAttribute}); }
+  ScreenModel() { fillCellRun(cells_.data(), cells_.size(), Cell{' ', kStartAttribute}); }
 
   void clear();
   void setColour(int foreground, int background);

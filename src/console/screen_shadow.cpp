@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/cell_run.h"
+
 namespace kestrel {
 
 void ScreenShadow::setSize(int rows, int columns) {
@@ -14,7 +16,7 @@ void ScreenShadow::setSize(int rows, int columns) {
 }
 
 void ScreenShadow::forget() {
-  cells_.fill(kUnknown);
+  fillCellRun(cells_.data(), cells_.size(), kUnknown);
   shownRow_.fill(0);
 }
 
@@ -23,7 +25,7 @@ bool ScreenShadow::begin(const ScreenModel& model) {
   if (model.clears() == clearsSeen_) return false;
   clearsSeen_ = model.clears();
   clearAttribute_ = model.clearAttribute();
-  cells_.fill(Cell{' ', clearAttribute_});
+  fillCellRun(cells_.data(), cells_.size(), Cell{' ', clearAttribute_});
   shownRow_.fill(0);  // blank, which the model's rows are not all
   return true;
 }
