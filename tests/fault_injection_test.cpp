@@ -90,7 +90,7 @@ Outcome convertWith(const ScriptedCalls::Fault& fault, const std::string& comspe
     StringSink sink;
     NoKeyboard keyboard;
     {
-      std::array<char, 48 * 1024> text;
+      std::array<char, 4096> text;  // as the program's
       StreamConsole console(sink, text);
       outcome.status = ConversionRun(console, calls, keyboard).run();
     }

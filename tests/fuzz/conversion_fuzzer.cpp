@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NoKeyboard keyboard;
   int status;
   {
-    static std::array<char, 48 * 1024> text;
+    static std::array<char, 4096> text;  // as the program's
     StreamConsole console(sink, text);
     status = ConversionRun(console, calls, keyboard).run();
   }
