@@ -57,5 +57,36 @@ TEST(CellRunFill, StoresTheCellCountTimes) {
   }
 }
 
+// The first other cell is found wherever it stands, the character or the attribute alone telling it,
+// and a run of the same cells, or none, ends at its end.
+TEST(CellRunFind, FindsTheFirstOtherCell) {
+  const Cell blank{' ', 0x0C};
+  for (std::size_t at = 0; at <= 12; ++at) {
+    for (const Cell other : {Cell{'x', 0x0C}, Cell{' ', 0x07}}) {
+      SCOPED_TRACE(at);
+      std::array<Cell, 12> cells;
+      cells.fill(blank);
+      if (at < cells.size()) cells[at] = other;
+      EXPECT_EQ(findOtherCell(cells.data(), cells.data() + cells.size(), blank), cells.data() + at);
+      EXPECT_EQ(findOtherCell(cells.data() + 3, cells.data() + 3, Cell{'x', 0x0C}), cells.data() + 3);
+    }
+  }
+}
+
+TEST(CellRunFind, FindsTheFirstDifferenceBetweenTwoRuns) {
+  for (std::size_t at = 0; at <= 12; ++at) {
+    SCOPED_TRACE(at);
+    std::array<Cell, 12> cells;
+    std::array<Cell, 12> others;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      cells[i] = others[i] = Cell{static_cast<std::uint8_t>('a' + i), 0x0E};
+    if (at < cells.size()) others[at].attribute = 0x0F;
+    if (at + 2 < cells.size()) others[at + 2].character = '#';  // a later difference is not the first
+    EXPECT_EQ(firstDifference(cells.data(), cells.data() + cells.size(), others.data()), cells.data() + at);
+  }
+  const Cell one{'a', 0x07};
+  EXPECT_EQ(firstDifference(&one, &one, &one), &one);
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -35,4 +35,23 @@ void fillCellRun(Cell* cells, std::size_t count, Cell cell) {
   asm volatile("rep stosw" : "+D"(cells), "+c"(left) : "a"(word) : "memory");
 }
 
+// REPE SCASW: a word a step, until one differs. After a difference DI is one cell past it.
+Cell* findOtherCell(Cell* cells, Cell* end, Cell cell) {
+  if (cells == end) return end;
+  auto left = static_cast<std::uintptr_t>(end - cells);
+  const auto word = static_cast<std::uintptr_t>(cell.character | cell.attribute << 8);
+  bool differs;
+  asm("repe scasw" : "+D"(cells), "+c"(left), "=@ccnz"(differs) : "a"(word) : "memory");
+  return differs ? cells - 1 : end;
+}
+
+// REPE CMPSW: a pair of words a step, until they differ. After a difference SI is one cell past it.
+const Cell* firstDifference(const Cell* cells, const Cell* end, const Cell* others) {
+  if (cells == end) return end;
+  auto left = static_cast<std::uintptr_t>(end - cells);
+  bool differs;
+  asm("repe cmpsw" : "+S"(cells), "+D"(others), "+c"(left), "=@ccnz"(differs) : : "memory");
+  return differs ? cells - 1 : end;
+}
+
 }  // namespace kestrel

@@ -95,13 +95,11 @@ void ScreenModel::lineEnd() {
 void ScreenModel::eraseToEndOfLine() {
   // A row that was blank there already is no change: the next frame need not look at it.
   const Cell blank{' ', attribute_};
-  bool erased = false;
-  for (Cell* cell = &cells_[index(row_, column_)]; cell != &cells_[index(row_, 1)] + kColumns; ++cell) {
-    if (*cell == blank) continue;
-    *cell = blank;
-    erased = true;
-  }
-  if (erased) changed(row_);
+  Cell* const rowEnd = &cells_[index(row_, 1)] + kColumns;
+  Cell* const other = findOtherCell(&cells_[index(row_, column_)], rowEnd, blank);
+  if (other == rowEnd) return;
+  fillCellRun(other, static_cast<std::size_t>(rowEnd - other), blank);
+  changed(row_);
 }
 
 void ScreenModel::scroll() {

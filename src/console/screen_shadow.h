@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 
+#include "console/cell_run.h"
 #include "console/screen_model.h"
 
 namespace kestrel {
@@ -57,11 +58,10 @@ class ScreenShadow {
       const Cell* cell = first;
       Cell* shown = &cells_[at * ScreenModel::kColumns];
       while (cell != end) {
-        if (*cell == *shown) {
-          ++cell;
-          ++shown;
-          continue;
-        }
+        const Cell* const same = cell;
+        cell = firstDifference(cell, end, shown);
+        shown += cell - same;
+        if (cell == end) break;
         const Cell* const run = cell;
         do {
           *shown++ = *cell++;
