@@ -77,7 +77,7 @@ class AreaLine : public ControlFileWriterFile, public ::testing::WithParamInterf
 
 TEST_P(AreaLine, PutsSecurityInColumn23AndNameInColumn33) {
   EXPECT_FALSE(writer_.open(dir_.prefix()));
-  EXPECT_FALSE(writer_.writeArea(AreaPath(GetParam().path), GetParam().security, AreaName(GetParam().name)));
+  EXPECT_FALSE(writer_.writeArea(GetParam().path, GetParam().security, GetParam().name));
   EXPECT_FALSE(writer_.close());
   EXPECT_EQ(written(), GetParam().expected + "\r\n");
 }
@@ -95,9 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"N", -5, "Neg", "N                     -5        Neg"},
         LineCase{"M", 32767, "Max", "M                      32767    Max"},
         LineCase{"m", -32768, "Min", "m                     -32768    Min"},
-        // the widest fields an area record holds: 40 and 30 characters, whole.
+        // the widest fields an area record holds, 40 and 30 characters, whole; anything past them cut.
         LineCase{std::string(40, 'P'), -32768, std::string(30, 'N'),
-                 std::string(40, 'P') + "-32768    " + std::string(30, 'N')}));
+                 std::string(40, 'P') + "-32768    " + std::string(30, 'N')},
+        LineCase{std::string(40, 'P') + "past", 1, std::string(30, 'N') + "past",
+                 std::string(40, 'P') + " 1        " + std::string(30, 'N')}));
 
 TEST_F(ControlFileWriterFile, WithNoAreaHoldsHeaderAndTrailerOnly) {
   EXPECT_FALSE(writer_.open(dir_.prefix()));
@@ -125,7 +127,7 @@ TEST_F(ControlFileWriterFile, WritesThroughA512ByteBuffer) {
   EXPECT_FALSE(writer_.open(dir_.prefix()));
   std::string expected;
   for (int area = 1; area <= 40; ++area) {
-    EXPECT_FALSE(writer_.writeArea(AreaPath("C:\\AREA"), static_cast<std::int16_t>(area), AreaName("Name")));
+    EXPECT_FALSE(writer_.writeArea("C:\\AREA", static_cast<std::int16_t>(area), "Name"));
     const std::string digits = std::to_string(area);
     expected += "C:\\AREA" + std::string(15, ' ') + " " + digits + std::string(9 - digits.size(), ' ') + "Name\r\n";
   }
@@ -146,7 +148,7 @@ TEST_F(ControlFileWriterFile, DiskFullWhenTheBufferCannotBeWritten) {
   EXPECT_FALSE(writer_.writeHeader(kTitle));  // still in the buffer
   RunFailure failure;
   for (int area = 1; area <= 200 && !failure; ++area) {
-    failure = writer_.writeArea(AreaPath("C:\\AREA"), static_cast<std::int16_t>(area), AreaName("Name"));
+    failure = writer_.writeArea("C:\\AREA", static_cast<std::int16_t>(area), "Name");
   }
   EXPECT_STREQ(failure.message(), "Disk full");
   EXPECT_EQ(failure.step(), Step::writeArea);

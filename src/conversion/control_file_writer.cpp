@@ -33,15 +33,17 @@ RunFailure ControlFileWriter::writeHeader(std::span<const std::string_view, 3> t
   return failure_;
 }
 
-RunFailure ControlFileWriter::writeArea(const AreaPath& path, std::int16_t security, const AreaName& name) {
+RunFailure ControlFileWriter::writeArea(std::string_view path, std::int16_t security, std::string_view name) {
   // The line is made whole here and goes into the buffer in one copy.
+  path = path.substr(0, kAreaPathWidth);
+  name = name.substr(0, kAreaNameWidth);
   const NumberText number = numberText(security);
   std::array<char, kAreaPathWidth + kPathColumns + kSecurityColumns + kAreaNameWidth + 2> line;
-  char* end = std::copy(path.view().begin(), path.view().end(), line.data());
+  char* end = std::copy(path.begin(), path.end(), line.data());
   end = std::fill_n(end, kPathColumns - std::min(kPathColumns, path.size()), ' ');
   end = std::copy(number.view().begin(), number.view().end(), end);
   end = std::fill_n(end, kSecurityColumns - number.size(), ' ');
-  end = std::copy(name.view().begin(), name.view().end(), end);
+  end = std::copy(name.begin(), name.end(), end);
   *end++ = '\r';
   *end++ = '\n';
   putBytes(line.data(), static_cast<std::size_t>(end - line.data()), Step::writeArea);

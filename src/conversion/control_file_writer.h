@@ -40,8 +40,8 @@ class ControlFileWriter {
   // and a failure keeps every line handed over, whether it was still in the buffer or not.
   void replaceOldFile() { replace_ = true; }
   RunFailure writeHeader(std::span<const std::string_view, 3> titleLines);
-  // `path` and `name` come already normalised, each within its field's width.
-  RunFailure writeArea(const AreaPath& path, std::int16_t security, const AreaName& name);
+  // `path` and `name` come already normalised, each within its field's width (past it, cut there).
+  RunFailure writeArea(std::string_view path, std::int16_t security, std::string_view name);
   RunFailure writeTrailer();
   // Writes out what is still buffered and closes the file; a write or close the system refuses is a
   // failure of the run.
