@@ -114,21 +114,24 @@ class TmuxPane {
   // over. So a key sent next is the answer, never one of those the pause discards, however slow the
   // machine. False after ten seconds.
   bool waitForKeyWait(const std::string& name = "kestrel") {
-    const std::string session = display("#{pane_pid}");
-    for (int tries = 0; tries < 400; ++tries) {
-      std::string pid = commandOutput("pgrep -s " + session + " -x " + name + " 2>/dev/null");
-      while (!pid.empty() && pid.back() == '\n') pid.pop_back();
-      if (!pid.empty() && pid.find('\n') == std::string::npos && testing::exists("/proc/" + pid + "/syscall")) {
-        std::string syscall;
-        try {
-          syscall = readFile("/proc/" + pid + "/syscall");
-        } catch (...) {  // it ended meanwhile
-        }
-        if (syscall.rfind("0 0x0 ", 0) == 0) return true;  // read(0, ...) on x86-64
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return false;
+    return waitUntil(name, [](const std::string& pid) {
+      return procFile(pid, "syscall").rfind("0 0x0 ", 0) == 0;  // read(0, ...) on x86-64
+    });
+  }
+  // Waits until the program `name` in the pane is stopped (by a signal, or by its terminal). False
+  // after ten seconds.
+  bool waitForStopped(const std::string& name = "kestrel") {
+    return waitUntil(name, [](const std::string& pid) {
+      const std::string stat = procFile(pid, "stat");
+      const std::size_t end = stat.rfind(") ");
+      return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'T';
+    });
+  }
+  // Whether the program `name` in the pane sleeps now (nanosleep or clock_nanosleep, on x86-64), as
+  // its key wait does in the pause before it reads a key.
+  bool sleeps(const std::string& name = "kestrel") {
+    const std::string syscall = procFile(programPid(name), "syscall");
+    return syscall.rfind("35 ", 0) == 0 || syscall.rfind("230 ", 0) == 0;
   }
   std::string exitStatus() { return readFile(statusFile()); }
   std::string statusFile() const { return config_.prefix() + "status"; }
@@ -142,6 +145,31 @@ class TmuxPane {
   }
 
  private:
+  // The process of the program `name` in the pane's session, or "" while there is none or several.
+  std::string programPid(const std::string& name) {
+    std::string pid = commandOutput("pgrep -s " + display("#{pane_pid}") + " -x " + name + " 2>/dev/null");
+    while (!pid.empty() && pid.back() == '\n') pid.pop_back();
+    return pid.find('\n') == std::string::npos ? pid : "";
+  }
+  // A file of the process in /proc, or "" when there is no such process (it ended meanwhile).
+  static std::string procFile(const std::string& pid, const std::string& file) {
+    if (pid.empty()) return "";
+    try {
+      return readFile("/proc/" + pid + "/" + file);
+    } catch (...) {
+      return "";
+    }
+  }
+  // Waits until `holds` is true of the program `name`'s process; false after ten seconds.
+  template <typename Holds>
+  bool waitUntil(const std::string& name, Holds holds) {
+    for (int tries = 0; tries < 400; ++tries) {
+      if (holds(programPid(name))) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+  }
+
   TempDir config_;
   std::string socket_;
 };

@@ -196,7 +196,7 @@ TEST_P(BackgroundRun, GivesTheShellItsTerminalWhileStopped) {
   pane.tmux("send-keys " + shellQuoted("cd " + shellQuoted(dir_.path())) + " Enter");
   pane.tmux("send-keys " + shellQuoted("env -u COMSPEC RA=" + shellQuoted(ra) + " " + KESTREL_BINARY + " &") +
             " Enter");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(pane.waitForStopped());
   pane.tmux("send-keys Enter");  // the shell tells of a stopped job before its next prompt
   ASSERT_TRUE(pane.waitFor("Stopped")) << pane.tmux("capture-pane -p");
   // The word is split where it is typed, so that only the shell's output matches it.
@@ -317,16 +317,27 @@ TEST_F(UnixTerminal, KeyWhoseBytesComeApartIsTakenWhole) {
   EXPECT_EQ(readFile(leftovers), "");
 }
 
-// Keys hit during the short pause are neither echoed onto the picture nor taken as the answer.
+// Keys hit during the short pause are neither echoed onto the picture nor taken as the answer. They
+// are sent once the run sleeps in its pause, and count as hit in it only where it still sleeps once
+// they are sent; on a machine so busy that the pause was over first, the run is tried again.
 TEST_F(UnixTerminal, KeysInThePauseAreNotEchoed) {
-  TmuxPane pane(failingRun());
-  ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
-  pane.tmux("send-keys xyz");
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  EXPECT_EQ(pane.tmux("capture-pane -p").find("xyz"), std::string::npos);
-  EXPECT_FALSE(testing::exists(pane.statusFile()) && !readFile(pane.statusFile()).empty());
-  pane.tmux("send-keys q");
-  ASSERT_TRUE(pane.waitForExit());
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    TmuxPane pane(failingRun());
+    ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
+    for (int tries = 0; tries < 40 && !pane.sleeps(); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!pane.sleeps()) continue;
+    pane.tmux("send-keys xyz");
+    if (!pane.sleeps()) continue;
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(pane.tmux("capture-pane -p").find("xyz"), std::string::npos);
+    EXPECT_FALSE(testing::exists(pane.statusFile()) && !readFile(pane.statusFile()).empty());
+    pane.tmux("send-keys q");
+    ASSERT_TRUE(pane.waitForExit());
+    return;
+  }
+  FAIL() << "the keys never came while the run was in its pause";
 }
 
 // In a terminal shorter than the picture the lines that matter stay in view.

@@ -73,7 +73,9 @@ TEST_P(WindowsPicture, AdviceStandsInLightRedOnRows8And9) {
 TEST_P(WindowsPicture, FailureReportWaitsForAKeyWithTheCursorHidden) {
   TmuxPane pane(kestrel(dir_.prefix() + "missing/"));
   ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // past the pause that discards keys
+  // Past the 250 ms pause that discards keys, with room for a busy machine: a key sent inside it is
+  // discarded, and the run would wait on.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   const auto rows = pane.picture();
   const std::string report = "Path not found in module KESTREL  at address 0007:0001";
   EXPECT_EQ(textAt(rows, 10, 1, report.size()), report);
