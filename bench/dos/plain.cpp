@@ -42,7 +42,7 @@ inline char* fill(char* to, char value, Size count) {
 }
 
 // The first `value` from `from` to `end`, by one string instruction; `end` where there is none.
-char* find(char* from, char* end, char value) {
+char* firstByte(char* from, char* end, char value) {
   if (from == end) return end;
   std::uint32_t target = offsetOf(from), left = static_cast<Size>(end - from);
   bool found;
@@ -224,7 +224,7 @@ int main(int, char**) {
     if (pathLength > 0 && path[pathLength - 1] == '\\') --pathLength;
     char areaName[30];
     copy(areaName, record + 1, nameLength);
-    for (char* blank = areaName; (blank = find(blank, areaName + nameLength, ' ')) != areaName + nameLength;) {
+    for (char* blank = areaName; (blank = firstByte(blank, areaName + nameLength, ' ')) != areaName + nameLength;) {
       *blank++ = '_';
     }
     char security[8], number[8];
