@@ -78,7 +78,10 @@ inline std::vector<ShownRow> parseCapture(const std::string& capture) {
 class TmuxPane {
  public:
   explicit TmuxPane(const std::string& command, int columns = 80, int rows = 25) {
-    socket_ = "kestrel-test-" + std::to_string(::getpid());
+    // A server of each pane's own, even for panes one after the other in one test: a new one under the
+    // name of one being ended could be taken by it.
+    static int panes = 0;
+    socket_ = "kestrel-test-" + std::to_string(::getpid()) + "-" + std::to_string(++panes);
     writeFile(config_.prefix() + "tmux.conf", "set -g status off\n");
     const std::string shell = command + "; echo $? > " + statusFile() + "; exec sleep 600";
     tmux("-f " + config_.prefix() + "tmux.conf new-session -d -x " + std::to_string(columns) + " -y " +
