@@ -178,6 +178,18 @@ TEST(TrustedLink, TheUsersOwnLinkServesTheirOwnRun) {
   EXPECT_EQ(readFile(board.prefix() + "real.ctl"), referenceControlFile(numberedAreas(3)));
 }
 
+// `name` opened and held by a record lock on the whole of it, as a run holds its control file; the
+// descriptor, or -1 when either fails.
+int holdWhole(const std::string& name) {
+  const int descriptor = ::open(name.c_str(), O_RDWR);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (descriptor < 0 || ::fcntl(descriptor, F_SETLK, &lock) == 0) return descriptor;
+  ::close(descriptor);
+  return -1;
+}
+
 // One run at a time on a board: the control file is held (a record lock) from its open to its close,
 // and a run that finds it held fails at that open and writes nothing into it.
 TEST(OneRunAtATime, ControlFileHeldByAnotherProcessIsPermissionDenied) {
@@ -185,13 +197,8 @@ TEST(OneRunAtATime, ControlFileHeldByAnotherProcessIsPermissionDenied) {
   writeFile(dir.prefix() + "FILES.RA", numberedAreas(5));
   const std::string old = ";\r\n; the last good control file\r\n;\r\n";
   writeFile(dir.prefix() + "FLSEARCH.CTL", old);
-  // The lock of this process: the run is another one.
-  const int held = ::open((dir.prefix() + "FLSEARCH.CTL").c_str(), O_RDWR);
+  const int held = holdWhole(dir.prefix() + "FLSEARCH.CTL");  // by this process: the run is another one
   ASSERT_GE(held, 0);
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  ASSERT_EQ(::fcntl(held, F_SETLK, &lock), 0);
   const testing::ProgramResult result = testing::runProgram(dir.path(), {{"RA", dir.prefix()}});
   ::close(held);
   EXPECT_EQ(result.exitStatus, 1);
@@ -206,12 +213,8 @@ TEST(OneRunAtATime, ControlFileOnADeviceIsNeverHeld) {
   ::chmod(dir.path().c_str(), 0755);
   writeFile(dir.prefix() + "FILES.RA", numberedAreas(5));
   std::filesystem::create_symlink("/dev/null", dir.prefix() + "FLSEARCH.CTL");
-  const int held = ::open("/dev/null", O_RDWR);
+  const int held = holdWhole("/dev/null");
   ASSERT_GE(held, 0);
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  ASSERT_EQ(::fcntl(held, F_SETLK, &lock), 0);
   const testing::ProgramResult result = testing::runProgram(dir.path(), {{"RA", dir.prefix()}});
   ::close(held);
   EXPECT_EQ(result.exitStatus, 0) << result.output;

@@ -67,53 +67,38 @@ inline void blankCells(Size at, Size count, std::uint8_t attribute) {
                : "memory");
 }
 
-// Handle 1's text when it is redirected, in 4 KiB writes.
-char gText[4096];
-char* gTextEnd = gText;
+// A handle's bytes gathered in N and written whenever they fill it, and at the end.
+template <Size N>
+struct Gathered {
+  std::uint16_t handle;
+  char bytes[N];
+  char* end = bytes;
 
-void flushText() {
-  dos::writeHandle(1, gText, static_cast<Size>(gTextEnd - gText));
-  gTextEnd = gText;
-}
-inline void text(const char* from, Size count) {
-  if (count < gText + sizeof gText - gTextEnd) {  // the usual case: it fits, and the buffer is not full
-    gTextEnd = copy(gTextEnd, from, count);
-    return;
+  void flush() {
+    dos::writeHandle(handle, bytes, static_cast<Size>(end - bytes));
+    end = bytes;
   }
-  while (count > 0) {
-    Size room = static_cast<Size>(gText + sizeof gText - gTextEnd);
-    if (room > count) room = count;
-    gTextEnd = copy(gTextEnd, from, room);
-    from += room;
-    count = static_cast<Size>(count - room);
-    if (gTextEnd == gText + sizeof gText) flushText();
+  void put(const char* from, Size count) {
+    if (count < bytes + N - end) {  // the usual case: it fits, and the buffer is not full
+      end = copy(end, from, count);
+      return;
+    }
+    while (count > 0) {
+      Size room = static_cast<Size>(bytes + N - end);
+      if (room > count) room = count;
+      end = copy(end, from, room);
+      from += room;
+      count = static_cast<Size>(count - room);
+      if (end == bytes + N) flush();
+    }
   }
-}
-void text(std::string_view line) { text(line.data(), static_cast<Size>(line.size())); }
+  void put(std::string_view text) { put(text.data(), static_cast<Size>(text.size())); }
+};
 
-// The control file's 512-byte buffer: a line is built in place when it fits, else through `line`.
-char gControl[512];
-char* gControlEnd = gControl;
-std::uint16_t gControlHandle;
-
-void flushControl() {
-  dos::writeHandle(gControlHandle, gControl, static_cast<Size>(gControlEnd - gControl));
-  gControlEnd = gControl;
-}
-inline void control(const char* from, Size count) {
-  if (count < gControl + sizeof gControl - gControlEnd) {
-    gControlEnd = copy(gControlEnd, from, count);
-    return;
-  }
-  while (count > 0) {
-    Size room = static_cast<Size>(gControl + sizeof gControl - gControlEnd);
-    if (room > count) room = count;
-    gControlEnd = copy(gControlEnd, from, room);
-    from += room;
-    count = static_cast<Size>(count - room);
-    if (gControlEnd == gControl + sizeof gControl) flushControl();
-  }
-}
+// Handle 1's text when it is redirected, in 4 KiB writes, and the control file's 512-byte buffer (its
+// handle is set when it is made).
+Gathered<4096> gText{1};
+Gathered<512> gControl{0};
 
 // A number as the run shows it: a sign character (a blank for 0 and up), then the digits; its length.
 Size numberText(int value, char* out) {
@@ -142,8 +127,8 @@ bool gRedirected = false;
 // A line of the picture at row `row`, or of the redirected text.
 void line(int row, std::string_view line, std::uint8_t attribute) {
   if (gRedirected) {
-    text(line);
-    text("\r\n");
+    gText.put(line);
+    gText.put("\r\n");
   } else {
     textCells(cellAt(row, 1), line.data(), static_cast<Size>(line.size()), attribute);
   }
@@ -191,20 +176,20 @@ int main(int, char**) {
   char name[96];
   const Size prefix = environmentValue("RA=", name, 70);
   copy(name + prefix, "FLSEARCH.CTL", 13);
-  gControlHandle = dos::createFile(name, 0).ax;
+  gControl.handle = dos::createFile(name, 0).ax;
   copy(name + prefix, "FILES.RA", 9);
   const std::uint16_t areas = dos::openFile(name, 0x00).ax;
   char records[200 * 126];  // on the stack, as KESTREL.EXE holds its snapshot
   const dos::Registers got = dos::int21({.ax = 0x3F00, .bx = areas, .cx = sizeof records, .dx = offsetOf(records)});
   fill(records + got.ax, 0, static_cast<Size>(sizeof records - got.ax));
 
-  control(";\r\n", 3);
+  gControl.put(";\r\n", 3);
   for (const std::string_view title : kBanner) {
-    control("; ", 2);
-    control(title.data(), static_cast<Size>(title.size()));
-    control("\r\n", 2);
+    gControl.put("; ", 2);
+    gControl.put(title.data(), static_cast<Size>(title.size()));
+    gControl.put("\r\n", 2);
   }
-  control(";\r\n", 3);
+  gControl.put(";\r\n", 3);
 
   static constexpr char kBlanks[40] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                                        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
@@ -239,22 +224,22 @@ int main(int, char**) {
     end = fill(end, ' ', static_cast<Size>(10 - securityLength));
     end = copy(end, areaName, nameLength);
     end = copy(end, "\r\n", 2);
-    control(line, static_cast<Size>(end - line));
+    gControl.put(line, static_cast<Size>(end - line));
 
     const Size numberLength = numberText(area, number);
     if (gRedirected) {
-      text("\r\nArea #");
+      gText.put("\r\nArea #");
       number[numberLength] = ' ';
-      text(number, static_cast<Size>(numberLength + 1));
-      text("\r\nName : ");
-      text(areaName, nameLength);
-      text(kBlanks, static_cast<Size>(40 - nameLength));
-      text("\r\nSecurity :");
-      text(security, securityLength);
-      text("\r\nPath : ");
-      text(path, pathLength);
-      text(kBlanks, static_cast<Size>(40 - pathLength));
-      text("\r\n");
+      gText.put(number, static_cast<Size>(numberLength + 1));
+      gText.put("\r\nName : ");
+      gText.put(areaName, nameLength);
+      gText.put(kBlanks, static_cast<Size>(40 - nameLength));
+      gText.put("\r\nSecurity :");
+      gText.put(security, securityLength);
+      gText.put("\r\nPath : ");
+      gText.put(path, pathLength);
+      gText.put(kBlanks, static_cast<Size>(40 - pathLength));
+      gText.put("\r\n");
     } else {
       number[numberLength] = ' ';
       textCells(cellAt(10, 7), number, static_cast<Size>(numberLength + 1), kLightRed);
@@ -267,13 +252,13 @@ int main(int, char**) {
       blankCells(static_cast<Size>(cellAt(11, 24) + 2 * pathLength), static_cast<Size>(40 - pathLength), kLightRed);
     }
   }
-  control("; End of Conversion\r\n", 21);
-  flushControl();
+  gControl.put("; End of Conversion\r\n", 21);
+  gControl.flush();
   dos::closeHandle(areas);
-  dos::closeHandle(gControlHandle);
+  dos::closeHandle(gControl.handle);
   if (gRedirected) {
-    text("\r\nConversion complete...\r\n");
-    flushText();
+    gText.put("\r\nConversion complete...\r\n");
+    gText.flush();
   } else {
     textCells(cellAt(13, 1), "Conversion complete...", 22, kYellow);
   }

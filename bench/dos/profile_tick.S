@@ -40,8 +40,10 @@ __profile_tick:
         popw %bx
         popw %bp
         ljmp *%cs:__profile_previous
-/* The caller's CS is at 4(%bp) once BP is pushed; POP keeps the flags of the comparison. */
-__profile_dos:
+/* A hook that counts the calls whose caller is in this code segment, then goes on to the handler it
+   replaced. The caller's CS is at 4(%bp) once BP is pushed; POP keeps the flags of the comparison. */
+        .macro counting_hook name, calls, previous
+\name:
         pushw %bp
         movw %sp, %bp
         pushw %ax
@@ -49,20 +51,12 @@ __profile_dos:
         cmpw %ax, 4(%bp)
         popw %ax
         jne 1f
-        incw %cs:__profile_dos_calls
+        incw %cs:\calls
 1:      popw %bp
-        ljmp *%cs:__profile_dos_previous
-__profile_video:
-        pushw %bp
-        movw %sp, %bp
-        pushw %ax
-        movw %cs, %ax
-        cmpw %ax, 4(%bp)
-        popw %ax
-        jne 1f
-        incw %cs:__profile_video_calls
-1:      popw %bp
-        ljmp *%cs:__profile_video_previous
+        ljmp *%cs:\previous
+        .endm
+        counting_hook __profile_dos, __profile_dos_calls, __profile_dos_previous
+        counting_hook __profile_video, __profile_video_calls, __profile_video_previous
 __profile_dos_calls:
         .word 0
 __profile_video_calls:
