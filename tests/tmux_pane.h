@@ -130,10 +130,16 @@ class TmuxPane {
       return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'T';
     });
   }
-  // Whether the program `name` in the pane sleeps now (nanosleep or clock_nanosleep, on x86-64), as
-  // its key wait does in the pause before it reads a key.
-  bool sleeps(const std::string& name = "kestrel") {
-    const std::string syscall = procFile(programPid(name), "syscall");
+  // The process of the program `name` in the pane's session, or "" while there is none or several.
+  std::string programPid(const std::string& name = "kestrel") {
+    std::string pid = commandOutput("pgrep -s " + display("#{pane_pid}") + " -x " + name + " 2>/dev/null");
+    while (!pid.empty() && pid.back() == '\n') pid.pop_back();
+    return pid.find('\n') == std::string::npos ? pid : "";
+  }
+  // Whether the process `pid` sleeps now (nanosleep or clock_nanosleep, on x86-64), as the key wait
+  // does in the pause before it reads a key. Read from /proc alone, so that it takes no time to ask.
+  static bool sleeps(const std::string& pid) {
+    const std::string syscall = procFile(pid, "syscall");
     return syscall.rfind("35 ", 0) == 0 || syscall.rfind("230 ", 0) == 0;
   }
   std::string exitStatus() { return readFile(statusFile()); }
@@ -148,12 +154,6 @@ class TmuxPane {
   }
 
  private:
-  // The process of the program `name` in the pane's session, or "" while there is none or several.
-  std::string programPid(const std::string& name) {
-    std::string pid = commandOutput("pgrep -s " + display("#{pane_pid}") + " -x " + name + " 2>/dev/null");
-    while (!pid.empty() && pid.back() == '\n') pid.pop_back();
-    return pid.find('\n') == std::string::npos ? pid : "";
-  }
   // A file of the process in /proc, or "" when there is no such process (it ended meanwhile).
   static std::string procFile(const std::string& pid, const std::string& file) {
     if (pid.empty()) return "";

@@ -318,18 +318,25 @@ TEST_F(UnixTerminal, KeyWhoseBytesComeApartIsTakenWhole) {
 }
 
 // Keys hit during the short pause are neither echoed onto the picture nor taken as the answer. They
-// are sent once the run sleeps in its pause, and count as hit in it only where it still sleeps once
-// they are sent; on a machine so busy that the pause was over first, the run is tried again.
+// are sent once the run sleeps in its pause (watched in /proc, which takes no time to read), and count
+// as hit in it only where it still sleeps once they are sent; on a machine so busy that the pause was
+// over first, the run is tried again.
 TEST_F(UnixTerminal, KeysInThePauseAreNotEchoed) {
   for (int attempt = 1; attempt <= 5; ++attempt) {
     TmuxPane pane(failingRun());
-    ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
-    for (int tries = 0; tries < 40 && !pane.sleeps(); ++tries) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::string pid;
+    for (int tries = 0; tries < 200 && (pid = pane.programPid()).empty(); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (!pane.sleeps()) continue;
+    ASSERT_FALSE(pid.empty()) << "the run did not start";
+    bool paused = false;
+    for (int tries = 0; tries < 20000 && !paused && !testing::exists(pane.statusFile()); ++tries) {
+      paused = TmuxPane::sleeps(pid);
+      if (!paused) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    if (!paused) continue;
     pane.tmux("send-keys xyz");
-    if (!pane.sleeps()) continue;
+    if (!TmuxPane::sleeps(pid)) continue;
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     EXPECT_EQ(pane.tmux("capture-pane -p").find("xyz"), std::string::npos);
     EXPECT_FALSE(testing::exists(pane.statusFile()) && !readFile(pane.statusFile()).empty());
