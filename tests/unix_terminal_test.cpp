@@ -114,6 +114,12 @@ class UnixTerminal : public ::testing::Test {
     return "cd " + shellQuoted(dir_.path()) + " && " + launcher +
            "env -u COMSPEC RA=" + shellQuoted(dir_.prefix() + "missing/") + " " + KESTREL_BINARY;
   }
+  // A failed run, then whatever of the key reached the shell after it (read for half a second) into
+  // `leftovers`; the status stays the run's.
+  std::string failingRunKeepingLeftovers(const std::string& leftovers) const {
+    return failingRun() + "; status=$?; stty -icanon -echo min 0 time 5; dd bs=64 count=1 of=" + leftovers +
+           " 2>/dev/null; (exit $status)";
+  }
   TempDir dir_;
 };
 
@@ -291,8 +297,7 @@ TEST(KeyWait, NotWhenStandardOutputIsAnotherTerminal) {
 
 TEST_F(UnixTerminal, KeyOfSeveralBytesIsTakenWhole) {
   const std::string leftovers = dir_.prefix() + "leftovers";
-  TmuxPane pane(failingRun() + "; status=$?; stty -icanon -echo min 0 time 5; dd bs=64 count=1 of=" + leftovers +
-                " 2>/dev/null; (exit $status)");
+  TmuxPane pane(failingRunKeepingLeftovers(leftovers));
   ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
   ASSERT_TRUE(pane.waitForKeyWait());
   pane.tmux("send-keys Up");
@@ -305,8 +310,7 @@ TEST_F(UnixTerminal, KeyOfSeveralBytesIsTakenWhole) {
 // whose "[A" follows its ESC 30 ms later is still taken whole, and nothing of it reaches the shell.
 TEST_F(UnixTerminal, KeyWhoseBytesComeApartIsTakenWhole) {
   const std::string leftovers = dir_.prefix() + "leftovers";
-  TmuxPane pane(failingRun() + "; status=$?; stty -icanon -echo min 0 time 5; dd bs=64 count=1 of=" + leftovers +
-                " 2>/dev/null; (exit $status)");
+  TmuxPane pane(failingRunKeepingLeftovers(leftovers));
   ASSERT_TRUE(pane.waitFor("Hit any key to return to system"));
   ASSERT_TRUE(pane.waitForKeyWait());
   pane.tmux("send-keys Escape");
