@@ -5,12 +5,13 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <ostream>
 #include <string_view>
 #include <thread>
@@ -303,34 +304,12 @@ INSTANTIATE_TEST_SUITE_P(RootsRun, LinkInAnotherUsersDirectory,
                                            DirectoryCase{"RootsStickyAndWritableByAll", 0, 01777}),
                          [](const auto& param) { return std::string(param.param.title); });
 
-// Lets users hard-link files they do not own, as older or differently set-up systems do, while it
-// lives; puts the system's own setting back whatever the test does. Where the setting cannot be
-// changed, root makes the links itself, which leaves the same files behind.
-class ForeignHardLinks {
- public:
-  ForeignHardLinks() {
-    std::ifstream in(kSetting);
-    in >> saved_;
-    std::ofstream out(kSetting);
-    changed_ = static_cast<bool>(in) && static_cast<bool>(out << "0\n" << std::flush);
-  }
-  ~ForeignHardLinks() {
-    if (changed_) std::ofstream(kSetting) << saved_ << "\n";
-  }
-  ForeignHardLinks(const ForeignHardLinks&) = delete;
-  ForeignHardLinks& operator=(const ForeignHardLinks&) = delete;
-
-  // `target` linked as `name` by the board's user, or by root where the setting is fixed.
-  void link(const std::string& target, const std::string& name) const {
-    const std::string command = changed_ ? "setpriv --reuid=65534 --regid=65534 --clear-groups ln -P " : "ln -P ";
-    ASSERT_EQ(std::system((command + shellQuoted(target) + " " + shellQuoted(name)).c_str()), 0);
-  }
-
- private:
-  static constexpr const char* kSetting = "/proc/sys/fs/protected_hardlinks";
-  std::string saved_ = "1";
-  bool changed_ = false;
-};
+// `target` hard-linked as `name`. Root makes the link itself: the program then meets the same files as
+// where the system lets the board's user link a file of root's (fs.protected_hardlinks 0), and no
+// setting of the system is touched. A symbolic link is linked itself, not its target.
+void hardLink(const std::string& target, const std::string& name) {
+  ASSERT_EQ(::link(target.c_str(), name.c_str()), 0) << name;
+}
 
 struct HardLinkCase {
   const char* title;
@@ -357,8 +336,7 @@ TEST_P(ForeignHardLink, IsRefusedBeforeAnythingIsReadOrCut) {
   const std::string name = GetParam().name;
   if (name != "FILES.RA") writeFile(board.prefix() + "FILES.RA", numberedAreas(1));
   giveToTheBoardUser(board);
-  const ForeignHardLinks foreign;
-  foreign.link(GetParam().toALink ? roots.prefix() + "link" : secret, board.prefix() + name);
+  hardLink(GetParam().toALink ? roots.prefix() + "link" : secret, board.prefix() + name);
   const testing::ProgramResult result = testing::runProgram(board.path(), {{"RA", board.prefix()}});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(lastLine(result.output), std::string(GetParam().report) + "\r\n");
@@ -393,6 +371,87 @@ TEST(HardLink, InRootsOwnBoardIsWrittenAsEver) {
   EXPECT_EQ(result.exitStatus, 0) << result.output;
   EXPECT_EQ(readFile(board.prefix() + "backup.ctl"), referenceControlFile(numberedAreas(3)));
 }
+
+// The way to the board, not only its last part: where the board's user can change a directory on the
+// way to a file (RA's own parts, or the directory of root's link's target), what they put there never
+// makes root's run read or write a file, device or directory of root's. Each case leaves root's own
+// FILES.RA and FLSEARCH.CTL beside it; they stay byte for byte, and nothing new appears there.
+struct WayCase {
+  const char* title;
+  const char* made;    // what the board's user made, below
+  const char* report;  // the last line of the report, or "" for a conversion
+};
+
+std::ostream& operator<<(std::ostream& out, const WayCase& c) { return out << c.title; }
+
+class WayTheBoardUserCanChange : public ::testing::TestWithParam<WayCase> {};
+
+TEST_P(WayTheBoardUserCanChange, NeverLeadsRootsRunToRootsFiles) {
+  if (!runningAsRoot()) GTEST_SKIP() << "run as root, as the nightly maintenance is";
+  TempDir home, roots, scratch;
+  ::chmod(home.path().c_str(), 0755);
+  ::chmod(roots.path().c_str(), 0755);
+  const std::string rootsControl = roots.prefix() + "FLSEARCH.CTL";
+  writeFile(roots.prefix() + "FILES.RA", numberedAreas(2));
+  writeFile(rootsControl, "root's own\r\n");
+  const std::string made = GetParam().made;
+  std::string ra = home.prefix() + "ra/";
+  if (made == "link to root's board") {
+    std::filesystem::create_directory_symlink(roots.path(), home.prefix() + "ra");
+  } else if (made == "root's board moved in") {
+    ra = home.prefix() + "moved/";
+    std::filesystem::create_directory(home.prefix() + "moved");  // root's, inside the user's home
+    writeFile(home.prefix() + "moved/FILES.RA", numberedAreas(1));
+  } else if (made == "device") {
+    std::filesystem::create_directory(home.prefix() + "ra");
+    writeFile(home.prefix() + "ra/FILES.RA", numberedAreas(1));
+    ASSERT_EQ(::mknod((home.prefix() + "ra/FLSEARCH.CTL").c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
+  } else if (made == "hard link at root's link's target") {
+    // Root's own board links its control file to a file in the user's home, which the user replaced
+    // with a hard link to root's control file.
+    ra = scratch.prefix();
+    ::chmod(scratch.path().c_str(), 0755);
+    writeFile(ra + "FILES.RA", numberedAreas(1));
+    std::filesystem::create_symlink(home.prefix() + "published.ctl", ra + "FLSEARCH.CTL");
+    hardLink(rootsControl, home.prefix() + "published.ctl");
+  } else {  // the user's own board
+    std::filesystem::create_directory(home.prefix() + "ra");
+    writeFile(home.prefix() + "ra/FILES.RA", numberedAreas(3));
+  }
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path())) {
+    ASSERT_EQ(::lchown(entry.path().c_str(), kBoardUser, kBoardUser), 0);
+  }
+  if (made == "root's board moved in") {
+    ASSERT_EQ(::chown((home.prefix() + "moved").c_str(), 0, 0), 0);
+  }
+  if (made == "hard link at root's link's target") {
+    ASSERT_EQ(::chown(rootsControl.c_str(), 0, 0), 0);  // the hard link's owner is the file's
+  }
+  giveToTheBoardUser(home);
+  const testing::ProgramResult result = testing::runProgram(scratch.path(), {{"RA", ra}});
+  if (GetParam().report[0] == '\0') {
+    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(readFile(ra + "FLSEARCH.CTL"), referenceControlFile(numberedAreas(3)));
+  } else {
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(lastLine(result.output), std::string(GetParam().report) + "\r\n");
+  }
+  EXPECT_EQ(readFile(rootsControl), "root's own\r\n");
+  EXPECT_EQ(readFile(roots.prefix() + "FILES.RA"), numberedAreas(2));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(roots.path()), {}), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(RootsRun, WayTheBoardUserCanChange,
+                         ::testing::Values(WayCase{"UsersOwnBoardIsConverted", "board", ""},
+                                           WayCase{"UsersLinkInRaToRootsBoard", "link to root's board",
+                                                   "Path/File access error in module KESTREL  at address 0007:0001"},
+                                           WayCase{"RootsDirectoryInsideTheUsersHome", "root's board moved in",
+                                                   "Path/File access error in module KESTREL  at address 0007:0001"},
+                                           WayCase{"DeviceUnderTheControlFilesName", "device",
+                                                   "Path/File access error in module KESTREL  at address 0007:0001"},
+                                           WayCase{"HardLinkWhereRootsLinkLeads", "hard link at root's link's target",
+                                                   "Path/File access error in module KESTREL  at address 0007:0001"}),
+                         [](const auto& param) { return std::string(param.param.title); });
 
 // Names and directories that the system refuses in ways of its own, each with the message the failure
 // table gives it, against real directories, /proc and descriptor limits.

@@ -1,6 +1,8 @@
 #include "platform/system_calls.h"
 
 #include "platform/case_variant.h"
+#include "platform/posix/uninterrupted.h"
+#include "platform/posix/way.h"
 
 #include <cerrno>
 #include <climits>
@@ -20,6 +22,10 @@ extern char** environ;
 
 namespace kestrel {
 namespace {
+
+using posix::trustedOwner;
+using posix::uninterrupted;
+using posix::Way;
 
 int openFlags(OpenMode mode) {
   switch (mode) {
@@ -45,15 +51,6 @@ Result<void> fromReturn(int value) {
 // The links followed in a row from one name before the name counts as a loop.
 constexpr int kMostLinks = 8;
 
-// Makes `call` again for as long as a signal interrupts it (it answers -1 with EINTR): the window
-// resized, the program stopped and continued. The one retry loop of these calls.
-template <typename Call>
-auto uninterrupted(Call call) {
-  auto answer = call();
-  while (answer < 0 && errno == EINTR) answer = call();
-  return answer;
-}
-
 int openRetrying(int directory, const char* name, int flags) {
   return uninterrupted([&] { return ::openat(directory, name, flags, 0666); });
 }
@@ -72,85 +69,81 @@ std::pair<std::string, std::string> splitName(std::string_view name) {
   return {slash == 0 ? "/" : std::string(name.substr(0, slash)), last.empty() ? "." : std::string(last)};
 }
 
-// Whether a symbolic link's owner may choose where the program goes: root, or the user it runs as. A
-// link of anyone else's (the board's own user, when root runs the nightly maintenance) is not followed.
-bool trustedOwner(uid_t owner) { return owner == 0 || owner == ::geteuid(); }
-
-// Whether only root or the user the run is for can change what a directory holds: it is theirs, and
-// neither its group nor others may write it. In any other directory another user can rename a link
-// of root's to another fixed name, or hard-link a file of root's under one.
-bool isTrustedDirectory(const struct stat& directory) {
-  return trustedOwner(directory.st_uid) && (directory.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+// The way to a directory as the run may use it: walked part by part by a run as root, which must not
+// be steered by whoever else can change a directory on it; as the system resolves it otherwise, since
+// the system's own checks then judge every open by the rights of the user who runs it.
+bool wayTo(std::string_view directory, Way& way) {
+  if (::geteuid() == 0) return way.walk(directory);
+  way.assume(directory);
+  return true;
 }
 
-bool isTrustedDirectory(int directory) {
-  struct stat status {};
-  return ::fstat(directory, &status) == 0 && isTrustedDirectory(status);
-}
+// What may stand in for a file: a regular file or a device. A FIFO would make the run wait for a
+// peer, and a socket or a directory cannot be read or written as one.
+bool isFileLike(mode_t mode) { return S_ISREG(mode) || S_ISCHR(mode) || S_ISBLK(mode); }
 
-// Opens `name` when its last part was a symbolic link a moment ago: in the directory opened once, the
-// link itself is opened (O_PATH), so that the owner and the directory checked and the target read are
-// those of one link and no link swapped in between is followed; then its target is opened the same
-// way. Nothing is created through a link, and a link whose target is missing is refused as an
-// untrusted one is.
-int openThroughLinks(const std::string& name, int flags) {
-  auto [directoryName, base] = splitName(name);
-  int directory = openRetrying(AT_FDCWD, directoryName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (directory < 0) return -1;
-  int opened = -1;
+// Opens `name` and gives its status. The last part is opened in the directory the way leads to, and a
+// symbolic link there is followed only when root or the user the run is for owns it and nobody else
+// can change that directory: the link itself is opened (O_PATH), so that the owner checked and the
+// target read are those of one link, and its target's way is judged as the name's was. Nothing is
+// created through a link, and a link whose target is missing is refused as an untrusted one is. The
+// file opened must then be one the way may use (Way::mayUse). A name with no link in its last part
+// costs no call more than its open and fstat, and, for a run as root, the way's walk.
+int openName(const std::string& name, int flags, struct stat& status) {
+  auto [directory, base] = splitName(name);
+  Way way;
+  if (!wayTo(directory, way)) return -1;
   bool throughLink = false;
-  errno = ELOOP;
+  int opened = -1;
   for (int step = 0; step <= kMostLinks; ++step) {
-    const int link = openRetrying(directory, base.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    const std::string here = way.name(base);
+    opened = openRetrying(way.directory(), here.c_str(), flags | O_NOFOLLOW);
+    if (opened >= 0 || errno != ELOOP) break;
+    const int link = openRetrying(way.directory(), here.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (link < 0) break;
-    struct stat status {};
-    if (::fstat(link, &status) != 0) {
+    struct stat linkStatus {};
+    if (::fstat(link, &linkStatus) != 0) {
       closeKeepingErrno(link);
       break;
     }
-    if (S_ISLNK(status.st_mode)) {  // otherwise the link gave way to a file, which is opened as one
-      // The directory is the one opened above, so it is the link's own, whatever is renamed meanwhile.
-      if (!trustedOwner(status.st_uid) || !isTrustedDirectory(directory)) {
-        ::close(link);
-        errno = EACCES;
-        break;
-      }
-      throughLink = true;
-      char target[PATH_MAX];
-      const ssize_t length = ::readlinkat(link, "", target, sizeof target);
-      closeKeepingErrno(link);
-      if (length < 0) break;
-      if (static_cast<std::size_t>(length) == sizeof target) {
-        errno = ENAMETOOLONG;
-        break;
-      }
-      auto [targetDirectory, targetBase] = splitName(std::string_view(target, static_cast<std::size_t>(length)));
-      if (targetDirectory != ".") {
-        const int next = openRetrying(directory, targetDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        ::close(directory);
-        directory = next;
-        if (directory < 0) break;
-      }
-      base = std::move(targetBase);
-      flags &= ~O_CREAT;
-    } else {
+    if (!S_ISLNK(linkStatus.st_mode)) {  // the link gave way to a file, which is opened as one
       ::close(link);
+      errno = ELOOP;
+      continue;
     }
-    opened = openRetrying(directory, base.c_str(), flags | O_NOFOLLOW);
-    if (opened >= 0 || errno != ELOOP) break;
+    if (!trustedOwner(linkStatus.st_uid) || !way.trusted()) {
+      ::close(link);
+      errno = EACCES;
+      break;
+    }
+    throughLink = true;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlinkat(link, "", target, sizeof target);
+    closeKeepingErrno(link);
+    if (length < 0) break;
+    if (static_cast<std::size_t>(length) == sizeof target) {
+      errno = ENAMETOOLONG;
+      break;
+    }
+    auto [targetDirectory, targetBase] = splitName(std::string_view(target, static_cast<std::size_t>(length)));
+    // A relative target is named from the link's own directory, which is trusted and so goes by name.
+    Way next;
+    if (!wayTo(targetDirectory.front() == '/' ? targetDirectory : way.name(targetDirectory), next)) break;
+    way = std::move(next);
+    base = std::move(targetBase);
+    flags &= ~O_CREAT;
     errno = ELOOP;
   }
-  if (opened < 0 && throughLink && (errno == ENOENT || errno == ENOTDIR)) errno = EACCES;
-  if (directory >= 0) closeKeepingErrno(directory);
+  if (opened < 0) {
+    if (throughLink && (errno == ENOENT || errno == ENOTDIR)) errno = EACCES;
+    return -1;
+  }
+  if (::fstat(opened, &status) != 0 || !isFileLike(status.st_mode) || !way.mayUse(base, status)) {
+    ::close(opened);
+    errno = EACCES;
+    return -1;
+  }
   return opened;
-}
-
-// Opens `name`, following a symbolic link in its last part only as openThroughLinks does; a name with
-// no link there costs nothing more than a plain open.
-int openName(const std::string& name, int flags) {
-  const int descriptor = openRetrying(AT_FDCWD, name.c_str(), flags | O_NOFOLLOW);
-  if (descriptor >= 0 || errno != ELOOP) return descriptor;
-  return openThroughLinks(name, flags);
 }
 
 // Holds a file against every other writer until it is closed: a record lock on the whole file, which
@@ -164,22 +157,6 @@ bool holdAgainstWriters(int descriptor) {
   lock.l_start = 0;
   lock.l_len = 0;
   return ::fcntl(descriptor, F_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
-}
-
-// What may stand in for a file: a regular file or a device. A FIFO would make the run wait for a
-// peer, and a socket or a directory cannot be read or written as one.
-bool isFileLike(mode_t mode) { return S_ISREG(mode) || S_ISCHR(mode) || S_ISBLK(mode); }
-
-// Whether an opened regular file may be a hard link that another user made under a fixed name: it has
-// more than one name, and the directory of the name opened is not trusted. Asked only of a file with
-// several names, so a file with one costs no call.
-bool isForeignHardLink(const struct stat& file, const std::string& name) {
-  if (!S_ISREG(file.st_mode) || file.st_nlink <= 1) return false;
-  const int directory = openRetrying(AT_FDCWD, splitName(name).first.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (directory < 0) return true;
-  const bool trusted = isTrustedDirectory(directory);
-  ::close(directory);
-  return !trusted;
 }
 
 // The class of a create's ENOENT. Where the directory is there, the file could not be made in it (a
@@ -236,11 +213,11 @@ class PosixCalls final : public SystemCalls {
 
   Result<FileHandle> open(const std::string& name, OpenMode mode) override {
     const int flags = openFlags(mode);
-    const int descriptor = openName(name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    struct stat status {};
+    const int descriptor = openName(name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, status);
     if (descriptor < 0) {
       const int error = errno;
       // A FIFO that nobody reads refuses a non-blocking open for writing.
-      struct stat status {};
       if (error == ENXIO && ::stat(name.c_str(), &status) == 0 && !isFileLike(status.st_mode)) {
         return ErrorClass::accessRefused;
       }
@@ -248,11 +225,6 @@ class PosixCalls final : public SystemCalls {
       // costs no call more, and the create that follows it tells.
       if (error == ENOENT && (flags & O_CREAT) != 0) return classOfMissing(name);
       return errorClassOf(error);
-    }
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !isFileLike(status.st_mode) || isForeignHardLink(status, name)) {
-      ::close(descriptor);
-      return ErrorClass::accessRefused;
     }
     if (mode == OpenMode::writeHeld && S_ISREG(status.st_mode) && !holdAgainstWriters(descriptor)) {
       ::close(descriptor);
