@@ -32,7 +32,7 @@ trap 'status=$?; end_stage; echo "=== all stages: $((SECONDS - run_start)) s"; e
 # part; Debian's ARM cross compilers build the Raspberry Pi programs and qemu-user runs them; Debian's
 # own g++ builds the DOS program, DOSBox runs it headless, and so does DOSBox-X in node; mtools and
 # dosfstools make the FAT images its tests mount; python3 and a console font draw the DOS picture,
-# which the README's commands make.
+# which the README's commands make. Unicode's database checks the table of characters a message writes out.
 stage "the tools a fresh machine lacks"
 bash scripts/install-deps.sh tmux strace pkill:procps setpriv:util-linux clang++:clang clang-format \
   '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev' \
@@ -40,7 +40,7 @@ bash scripts/install-deps.sh tmux strace pkill:procps setpriv:util-linux clang++
   '/usr/x86_64-w64-mingw32/include/windows.h:mingw-w64' /usr/lib/wine/wine64:wine64 /usr/lib/wine/wine:wine32:i386 \
   aarch64-linux-gnu-g++:g++-aarch64-linux-gnu arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf \
   qemu-aarch64-static:qemu-user-static /usr/src/googletest/CMakeLists.txt:googletest dosbox \
-  node:nodejs npm:npm mkfs.fat:dosfstools mcopy:mtools python3 /usr/share/consolefonts/Uni2-VGA16.psf.gz:console-setup-linux
+  node:nodejs npm:npm mkfs.fat:dosfstools mcopy:mtools python3 /usr/share/unicode/UnicodeData.txt:unicode-data /usr/share/consolefonts/Uni2-VGA16.psf.gz:console-setup-linux
 
 stage "test suite"
 cmake --workflow --preset default

@@ -54,7 +54,16 @@ constexpr EscapeCase kEscapes[] = {
     {"the line separator, U+2028", "a\xE2\x80\xA8z", "a\\xe2\\x80\\xa8z"},
     {"a first-strong isolate, U+2068", "a\xE2\x81\xA8z", "a\\xe2\\x81\\xa8z"},
     {"the byte-order mark, U+FEFF", "a\xEF\xBB\xBFz", "a\\xef\\xbb\\xbfz"},
+    {"the soft hyphen, U+00AD", "a\xC2\xADz", "a\\xc2\\xadz"},
+    {"an Arabic number sign, U+0600", "a\xD8\x80z", "a\\xd8\\x80z"},
+    {"the Mongolian vowel separator, U+180E", "a\xE1\xA0\x8Ez", "a\\xe1\\xa0\\x8ez"},
+    {"an interlinear annotation anchor, U+FFF9", "a\xEF\xBF\xB9z", "a\\xef\\xbf\\xb9z"},
+    {"a tag character, U+E0041", "a\xF3\xA0\x81\x81z", "a\\xf3\\xa0\\x81\\x81z"},
+    {"a surrogate's form, U+D800", "a\xED\xA0\x80z", "a\\xed\\xa0\\x80z"},
+    {"past U+10FFFF", "a\xF4\x90\x80\x80z", "a\\xf4\\x90\\x80\\x80z"},
     {"printable UTF-8 as it is, U+00A0 and U+20AC", "a\xC2\xA0\xE2\x82\xACz", "a\xC2\xA0\xE2\x82\xACz"},
+    {"letters as they are: \xC3\xA9, \xE6\x97\xA5\xE6\x9C\xAC, U+1F600",
+     "\xC3\xA9\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80"},
 };
 
 TEST(CommandLine, UnknownArgumentIsNamedWrittenOutWithThisSystemsHelp) {

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/format_characters.h"
 #include "conversion/exit_status.h"
 #include "platform/line_end.h"
 #include "platform/setting_example.h"
@@ -55,14 +56,6 @@ std::string withLineEnds(std::string_view text) {
   return out;
 }
 
-// Whether a character is an invisible one that changes how the text around it shows: the marks and
-// overrides of writing direction (U+202E makes the rest of the line read backwards), zero-width
-// characters, the line and paragraph separators, and the byte-order mark.
-bool isFormatCharacter(unsigned point) {
-  return point == 0x061C || (point >= 0x200B && point <= 0x200F) || (point >= 0x2028 && point <= 0x202E) ||
-         (point >= 0x2060 && point <= 0x2069) || point == 0xFEFF;
-}
-
 // The length of the valid UTF-8 sequence of a printable character at the start of `text`, or 0 for
 // a byte that starts none: a control character (C0, DEL, or C1 as 0x80-0x9F on an 8-bit terminal or
 // as U+0080-U+009F), a format character, a stray or cut sequence, an overlong form, a surrogate, or
@@ -83,7 +76,7 @@ std::size_t printableLength(std::string_view text) {
   }
   const unsigned smallest[] = {0, 0, 0x80, 0x800, 0x10000};
   if (point < smallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
-  return point >= 0x80 && point <= 0x9F ? 0 : isFormatCharacter(point) ? 0 : length;
+  return point >= 0x80 && point <= 0x9F ? 0 : isFormatCharacter(static_cast<char32_t>(point)) ? 0 : length;
 }
 
 // `text` with every byte that is not part of printable UTF-8 written out (\033, \a, \n, \t, \xHH)
