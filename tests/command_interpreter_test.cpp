@@ -27,7 +27,7 @@ TEST_P(InterpreterChoice, StartsTheNamedProgramOrDeletesItself) {
   for (const auto& [name, value] : GetParam().environment) calls.setEnvironment(name, value);
   calls.failWith(
       [](const std::string& call) { return call.rfind("run", 0) == 0 ? ErrorClass::missingFile : ErrorClass::none; });
-  CommandInterpreter(calls).run(GetParam().command);
+  (void)CommandInterpreter(calls).run(GetParam().command);
   EXPECT_EQ(calls.log(), GetParam().expectedCalls);
 }
 
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandInterpreter, ReportsAnInterpreterThatCannotStart) {
   testing::ScriptedCalls calls;
   calls.setEnvironment("COMSPEC", "/no/such/interpreter");
-  EXPECT_EQ(CommandInterpreter(calls).run("DEL X"), ErrorClass::missingFile);
+  EXPECT_EQ(CommandInterpreter(calls).run("DEL X").error(), ErrorClass::missingFile);
 }
 
 // Deleting a file that is gone already leaves the directory exactly as it was: nothing is made in
@@ -69,7 +69,7 @@ TEST(CommandInterpreter, BuiltInDeleteOfAMissingFileChangesNothing) {
   };
   const std::vector<std::string> before = listing();
   testing::ScriptedCalls calls;
-  EXPECT_EQ(CommandInterpreter(calls).run("DEL " + dir.prefix() + "TEMP$$$$"), ErrorClass::none);
+  EXPECT_FALSE(CommandInterpreter(calls).run("DEL " + dir.prefix() + "TEMP$$$$").failed());
   EXPECT_EQ(listing(), before);
   EXPECT_EQ(testing::readFile(dir.prefix() + "FLSEARCH.CTL"), "kept");
 }

@@ -28,21 +28,27 @@ TEST(Result, HoldsItsValueOrItsFailure) {
 
 TEST(RunFailure, IsNoneOnlyWhenTheStepDidNotFail) {
   EXPECT_FALSE(RunFailure().failed());
-  EXPECT_FALSE(RunFailure::ifFailed(Step::closeAreaFile, ErrorClass::none).failed());
+  EXPECT_FALSE(RunFailure::ifFailed(Step::closeAreaFile, Result<void>()).failed());
   const RunFailure failed = RunFailure::ifFailed(Step::closeAreaFile, ErrorClass::deviceError);
   EXPECT_TRUE(failed.failed());
   EXPECT_EQ(failed.step(), Step::closeAreaFile);
 }
 
-#ifndef NDEBUG
-// A success dressed as a failure (`return errorClassOf(0);`) would read as a success holding handle 0,
-// standard input: it is caught where it is made.
-TEST(ResultDeathTest, AFailureOfClassNoneIsABrokenInvariant) {
-  EXPECT_DEATH((void)Result<FileHandle>(errorClassOf(0)).failed(), "real one");
-  EXPECT_DEATH((void)Result<void>(ErrorClass::none).failed(), "real one");
-  EXPECT_DEATH((void)RunFailure(Step::openAreaFile, ErrorClass::none).failed(), "real one");
+// A native call that failed without saying why (`return errorClassOf(0);`) is still a failure, in every
+// build: it would otherwise read as a success holding handle 0, standard input, or let the run go on
+// past the step that failed.
+TEST(Result, AFailureOfClassNoneIsAFailureAllTheSame) {
+  const Result<FileHandle> handle = errorClassOf(0);
+  EXPECT_TRUE(handle.failed());
+  EXPECT_EQ(handle.error(), ErrorClass::other);
+  const Result<void> done = ErrorClass::none;
+  EXPECT_TRUE(done.failed());
+  EXPECT_EQ(done.error(), ErrorClass::other);
+  const RunFailure failure(Step::openAreaFile, ErrorClass::none);
+  EXPECT_TRUE(failure.failed());
+  EXPECT_EQ(failure.error(), ErrorClass::other);
+  EXPECT_TRUE(RunFailure::ifFailed(Step::closeAreaFile, done).failed());
 }
-#endif
 
 }  // namespace
 }  // namespace kestrel

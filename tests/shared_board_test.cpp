@@ -414,15 +414,19 @@ TEST_P(WayTheBoardUserCanChange, NeverLeadsRootsRunToRootsFiles) {
     writeFile(ra + "FILES.RA", numberedAreas(1));
     std::filesystem::create_symlink(home.prefix() + "published.ctl", ra + "FLSEARCH.CTL");
     hardLink(rootsControl, home.prefix() + "published.ctl");
-  } else {  // the user's own board
+  } else {  // the user's own board, once without a control file and once with one root made
     std::filesystem::create_directory(home.prefix() + "ra");
     writeFile(home.prefix() + "ra/FILES.RA", numberedAreas(3));
+    if (made == "root's control file") writeFile(home.prefix() + "ra/FLSEARCH.CTL", "root's last\r\n");
   }
   for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path())) {
     ASSERT_EQ(::lchown(entry.path().c_str(), kBoardUser, kBoardUser), 0);
   }
   if (made == "root's board moved in") {
     ASSERT_EQ(::chown((home.prefix() + "moved").c_str(), 0, 0), 0);
+  }
+  if (made == "root's control file") {
+    ASSERT_EQ(::chown((home.prefix() + "ra/FLSEARCH.CTL").c_str(), 0, 0), 0);
   }
   if (made == "hard link at root's link's target") {
     ASSERT_EQ(::chown(rootsControl.c_str(), 0, 0), 0);  // the hard link's owner is the file's
@@ -432,9 +436,15 @@ TEST_P(WayTheBoardUserCanChange, NeverLeadsRootsRunToRootsFiles) {
   if (GetParam().report[0] == '\0') {
     EXPECT_EQ(result.exitStatus, 0) << result.output;
     EXPECT_EQ(readFile(ra + "FLSEARCH.CTL"), referenceControlFile(numberedAreas(3)));
+    struct stat control {};  // the user's, as if they had made it
+    ASSERT_EQ(::stat((ra + "FLSEARCH.CTL").c_str(), &control), 0);
+    EXPECT_EQ(control.st_uid, kBoardUser);
   } else {
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(lastLine(result.output), std::string(GetParam().report) + "\r\n");
+    if (made == "root's control file") {
+      EXPECT_EQ(readFile(ra + "FLSEARCH.CTL"), "root's last\r\n");
+    }
   }
   EXPECT_EQ(readFile(rootsControl), "root's own\r\n");
   EXPECT_EQ(readFile(roots.prefix() + "FILES.RA"), numberedAreas(2));
@@ -443,6 +453,9 @@ TEST_P(WayTheBoardUserCanChange, NeverLeadsRootsRunToRootsFiles) {
 
 INSTANTIATE_TEST_SUITE_P(RootsRun, WayTheBoardUserCanChange,
                          ::testing::Values(WayCase{"UsersOwnBoardIsConverted", "board", ""},
+                                           // Root's, and so not the user's to write: it is theirs to give to the user.
+                                           WayCase{"ControlFileRootMadeInTheUsersBoard", "root's control file",
+                                                   "Path/File access error in module KESTREL  at address 0007:0001"},
                                            WayCase{"UsersLinkInRaToRootsBoard", "link to root's board",
                                                    "Path/File access error in module KESTREL  at address 0007:0001"},
                                            WayCase{"RootsDirectoryInsideTheUsersHome", "root's board moved in",

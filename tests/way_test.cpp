@@ -107,12 +107,14 @@ INSTANTIATE_TEST_SUITE_P(Ways, RefusedWayAsRoot,
                                            RefusedWay{"RootsLinkInGroupWritableDirectory", "shared"}),
                          [](const auto& param) { return std::string(param.param.title); });
 
-// What a way in the user's directory lets the run use of a file it has just opened there: only a
-// regular file that has this one name when it is asked, so that a name linked to root's file and
-// unlinked or replaced right after the open, which a race can leave, is refused.
+// What a way in the user's directory lets the run use of a file it has just opened there: only what
+// the user could use so themselves, judged by the file opened whatever its names, so that a file of
+// root's linked there, and unlinked or replaced right after the open (the states a race leaves), is
+// refused.
 struct OpenedFile {
   const char* title;
-  const char* after;  // what happens to the name between the open and the check
+  const char* made;  // what stands under the name, and what happens to it after the open
+  int access;
   bool usable;
 };
 
@@ -120,37 +122,77 @@ std::ostream& operator<<(std::ostream& out, const OpenedFile& c) { return out <<
 
 class OpenedInUsersDirectory : public WayAsRoot, public ::testing::WithParamInterface<OpenedFile> {};
 
-TEST_P(OpenedInUsersDirectory, IsUsedOnlyWhereItHasOneName) {
-  const std::string rootsFile = roots_.prefix() + "secret";
+TEST_P(OpenedInUsersDirectory, IsUsedOnlyAsTheUserCouldUseIt) {
+  const std::string secret = roots_.prefix() + "secret";
   const std::string name = users_.prefix() + "FLSEARCH.CTL";
-  const std::string after = GetParam().after;
-  if (after == "device") {
-    ASSERT_EQ(::mknod(name.c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);  // as /dev/full
-  } else if (after == "alone" || after == "replaced") {
+  const std::string made = GetParam().made;
+  writeFile(secret, "root's own\n");
+  ::chmod(secret.c_str(), made == "readable by others" ? 0644 : 0600);
+  if (made == "users own") {
     writeFile(name, "the user's own\n");
+    own(name, kBoardUser);
+  } else if (made == "device") {
+    ASSERT_EQ(::mknod(name.c_str(), S_IFCHR | 0660, ::makedev(1, 7)), 0);  // as /dev/full, a disk's mode
   } else {
-    writeFile(rootsFile, "root's own\n");
-    std::filesystem::create_hard_link(rootsFile, name);
+    std::filesystem::create_hard_link(secret, name);
   }
   Way way;
   ASSERT_TRUE(way.walk(users_.path()));
   const int opened = ::openat(way.directory(), way.name("FLSEARCH.CTL").c_str(), O_RDONLY | O_NOFOLLOW);
   ASSERT_GE(opened, 0);
-  if (after == "unlinked" || after == "replaced") std::filesystem::remove(name);
-  if (after == "replaced") writeFile(name, "another\n");
+  if (made == "unlinked after the open" || made == "replaced after the open") std::filesystem::remove(name);
+  if (made == "replaced after the open") writeFile(name, "another\n");
   struct stat status {};  // as the run finds the file once the race is over
   ASSERT_EQ(::fstat(opened, &status), 0);
-  EXPECT_EQ(way.mayUse("FLSEARCH.CTL", status), GetParam().usable);
+  EXPECT_EQ(way.mayUse("FLSEARCH.CTL", status, GetParam().access), GetParam().usable);
   ::close(opened);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, OpenedInUsersDirectory,
-                         ::testing::Values(OpenedFile{"OneName", "alone", true},
-                                           OpenedFile{"HardLinkToRootsFile", "linked", false},
-                                           OpenedFile{"HardLinkUnlinkedAfterTheOpen", "unlinked", false},
-                                           OpenedFile{"NameReplacedAfterTheOpen", "replaced", false},
-                                           OpenedFile{"Device", "device", false}),
-                         [](const auto& param) { return std::string(param.param.title); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenedInUsersDirectory,
+    ::testing::Values(OpenedFile{"UsersOwnFile", "users own", O_RDWR, true},
+                      OpenedFile{"RootsFileHardLinked", "linked", O_RDONLY, false},
+                      OpenedFile{"RootsFileUnlinkedAfterTheOpen", "unlinked after the open", O_RDONLY, false},
+                      OpenedFile{"RootsFileReplacedAfterTheOpen", "replaced after the open", O_RDONLY, false},
+                      // What the user may read themselves may be read, but not written.
+                      OpenedFile{"RootsFileOthersMayReadIsRead", "readable by others", O_RDONLY, true},
+                      OpenedFile{"RootsFileOthersMayReadIsNotWritten", "readable by others", O_WRONLY, false},
+                      OpenedFile{"Device", "device", O_WRONLY, false}),
+    [](const auto& param) { return std::string(param.param.title); });
+
+// A file the run makes in the user's directory is the user's, made new, as if they had made it; one
+// that is there is opened as it is.
+TEST_F(WayAsRoot, FileMadeInUsersDirectoryIsTheirs) {
+  Way way;
+  ASSERT_TRUE(way.walk(users_.path()));
+  const int made = way.open("FLSEARCH.CTL", O_WRONLY | O_CREAT);
+  ASSERT_GE(made, 0) << std::strerror(errno);
+  struct stat status {};
+  ASSERT_EQ(::fstat(made, &status), 0);
+  EXPECT_EQ(status.st_uid, kBoardUser);
+  EXPECT_TRUE(way.mayUse("FLSEARCH.CTL", status, O_WRONLY));
+  ::close(made);
+  const int again = way.open("FLSEARCH.CTL", O_WRONLY | O_CREAT);
+  EXPECT_GE(again, 0);
+  ::close(again);
+}
+
+// In a directory of root's that a group may write, nobody is answerable for what is in it: a file is
+// used only where it has this one name.
+TEST_F(WayAsRoot, SharedDirectoryRefusesAFileWithSeveralNames) {
+  TempDir shared;
+  ::chmod(shared.path().c_str(), 0775);
+  writeFile(shared.prefix() + "FLSEARCH.CTL", "root's own\n");
+  Way way;
+  ASSERT_TRUE(way.walk(shared.path()));
+  EXPECT_FALSE(way.trusted());
+  struct stat status {};
+  ASSERT_EQ(::stat((shared.prefix() + "FLSEARCH.CTL").c_str(), &status), 0);
+  EXPECT_TRUE(way.mayUse("FLSEARCH.CTL", status, O_WRONLY));
+  std::filesystem::create_hard_link(shared.prefix() + "FLSEARCH.CTL", roots_.prefix() + "kept");
+  ASSERT_EQ(::stat((shared.prefix() + "FLSEARCH.CTL").c_str(), &status), 0);
+  EXPECT_FALSE(way.mayUse("FLSEARCH.CTL", status, O_WRONLY));
+}
 
 // In root's own directory, root's own doings stand: a file with a second name, and a device.
 TEST_F(WayAsRoot, RootsOwnDirectoryUsesWhatIsThere) {
@@ -160,9 +202,9 @@ TEST_F(WayAsRoot, RootsOwnDirectoryUsesWhatIsThere) {
   ASSERT_TRUE(way.walk(roots_.path()));
   struct stat status {};
   ASSERT_EQ(::stat((roots_.prefix() + "FLSEARCH.CTL").c_str(), &status), 0);
-  EXPECT_TRUE(way.mayUse("FLSEARCH.CTL", status));
+  EXPECT_TRUE(way.mayUse("FLSEARCH.CTL", status, O_RDWR));
   ASSERT_EQ(::stat("/dev/null", &status), 0);
-  EXPECT_TRUE(way.mayUse("FLSEARCH.CTL", status));
+  EXPECT_TRUE(way.mayUse("FLSEARCH.CTL", status, O_RDWR));
 }
 
 }  // namespace

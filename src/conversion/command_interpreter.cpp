@@ -21,7 +21,7 @@ bool sameLetters(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-ErrorClass CommandInterpreter::run(std::string_view command) {
+Result<void> CommandInterpreter::run(std::string_view command) {
   std::string interpreter = calls_.environmentValue("COMSPEC");
   if (interpreter.empty()) interpreter = calls_.environmentValue("ComSpec");
   // A path with spaces is often set in quotes ("C:\Program Files\...\cmd.exe"); the program is the path.
@@ -31,10 +31,10 @@ ErrorClass CommandInterpreter::run(std::string_view command) {
   if (interpreter.empty()) interpreter = fallbackInterpreter();
   if (interpreter.empty()) {
     runBuiltIn(command);
-    return ErrorClass::none;
+    return {};
   }
   const std::string_view arguments[] = {"/C", command};
-  return calls_.runProgram(interpreter, arguments, [] {}).error();
+  return calls_.runProgram(interpreter, arguments, [] {});
 }
 
 void CommandInterpreter::runBuiltIn(std::string_view command) {

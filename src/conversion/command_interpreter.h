@@ -19,9 +19,9 @@ class CommandInterpreter {
  public:
   explicit CommandInterpreter(SystemCalls& calls) : calls_(calls) {}
 
-  // None once the command has run, whatever it did; the class of the failure when the interpreter
-  // could not be started.
-  ErrorClass run(std::string_view command);
+  // Succeeds once the command has run, whatever it did; fails with the class of the failure when the
+  // interpreter could not be started.
+  Result<void> run(std::string_view command);
 
  private:
   void runBuiltIn(std::string_view command);

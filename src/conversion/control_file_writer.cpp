@@ -119,7 +119,7 @@ RunFailure ControlFileWriter::close() {
     (void)calls_.close(file);  // the write's failure is the one reported
     return failure_;
   }
-  return RunFailure::ifFailed(Step::closeControlFile, calls_.close(file).error());
+  return RunFailure::ifFailed(Step::closeControlFile, calls_.close(file));
 }
 
 void ControlFileWriter::closeQuietly() {

@@ -50,7 +50,7 @@ RunFailure RecordFile::close() {
   if (!isOpen()) return {};
   const FileHandle file = file_;
   file_ = kNoFile;
-  return RunFailure::ifFailed(steps_.close, calls_.close(file).error());
+  return RunFailure::ifFailed(steps_.close, calls_.close(file));
 }
 
 void RecordFile::closeQuietly() {

@@ -35,13 +35,13 @@ class [[nodiscard]] RunFailure {
  public:
   // No failure.
   constexpr RunFailure() = default;
-  // The failure of `step` with class `error`, which is a real one (checked here).
-  constexpr RunFailure(Step step, ErrorClass error) : step_(step), error_(error) {
-    assert(failedWith(error) && step != Step::none && "a failure is made only from a real one");
+  // The failure of `step` with class `error`; `none`, which is no failure, is `other` (aFailure).
+  constexpr RunFailure(Step step, ErrorClass error) : step_(step), error_(aFailure(error)) {
+    assert(step != Step::none && "a failure names its step");
   }
-  // The failure of `step` when `error` is one, otherwise none: for a call that may have succeeded.
-  static constexpr RunFailure ifFailed(Step step, ErrorClass error) {
-    return failedWith(error) ? RunFailure(step, error) : RunFailure();
+  // The failure of `step` when the call's result is one, otherwise none.
+  static constexpr RunFailure ifFailed(Step step, const Result<void>& result) {
+    return result.failed() ? RunFailure(step, result.error()) : RunFailure();
   }
 
   // Did the step fail?

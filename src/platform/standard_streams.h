@@ -16,7 +16,7 @@ class StandardStream final : public ByteSink {
  public:
   constexpr explicit StandardStream(FileHandle handle) : handle_(handle) {}
   void put(std::string_view bytes) override {
-    if (!refused_ && writeAll(handle_, std::as_bytes(std::span(bytes))) != ErrorClass::none) refused_ = true;
+    if (!refused_ && writeAll(handle_, std::as_bytes(std::span(bytes))).failed()) refused_ = true;
   }
   // Whether some text could not be written.
   bool refused() const { return refused_; }

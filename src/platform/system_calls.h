@@ -70,8 +70,8 @@ class SystemCalls {
 SystemCalls& platformCalls();
 
 // Writes all of `bytes`, again and again until they are taken or the system refuses; safe to call from
-// a signal handler. Returns the class of the refusal.
-ErrorClass writeAll(FileHandle file, std::span<const std::byte> bytes);
+// a signal handler.
+Result<void> writeAll(FileHandle file, std::span<const std::byte> bytes);
 
 // The interpreter to start when the environment names none; empty where the system has none, and
 // then the built-in one stands in.

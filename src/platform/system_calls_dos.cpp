@@ -309,7 +309,7 @@ SystemCalls& platformCalls() {
   return calls;
 }
 
-ErrorClass writeAll(FileHandle file, std::span<const std::byte> bytes) {
+Result<void> writeAll(FileHandle file, std::span<const std::byte> bytes) {
   // Standard output redirected to a file: its disk is asked for room as the control file's is.
   const std::uint16_t drive = driveHolding(file);
   while (!bytes.empty()) {
@@ -324,7 +324,7 @@ ErrorClass writeAll(FileHandle file, std::span<const std::byte> bytes) {
     if (put.ax == 0) return ErrorClass::diskFull;  // DOS's way of saying the disk is full
     bytes = bytes.subspan(put.ax);
   }
-  return ErrorClass::none;
+  return {};
 }
 
 // In the root of the current drive, as DOS's own fall-back has always been.

@@ -96,9 +96,9 @@ int openName(const std::string& name, int flags, struct stat& status) {
   bool throughLink = false;
   int opened = -1;
   for (int step = 0; step <= kMostLinks; ++step) {
-    const std::string here = way.name(base);
-    opened = openRetrying(way.directory(), here.c_str(), flags | O_NOFOLLOW);
+    opened = way.open(base, flags);
     if (opened >= 0 || errno != ELOOP) break;
+    const std::string here = way.name(base);
     const int link = openRetrying(way.directory(), here.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (link < 0) break;
     struct stat linkStatus {};
@@ -138,7 +138,7 @@ int openName(const std::string& name, int flags, struct stat& status) {
     if (throughLink && (errno == ENOENT || errno == ENOTDIR)) errno = EACCES;
     return -1;
   }
-  if (::fstat(opened, &status) != 0 || !isFileLike(status.st_mode) || !way.mayUse(base, status)) {
+  if (::fstat(opened, &status) != 0 || !isFileLike(status.st_mode) || !way.mayUse(base, status, flags & O_ACCMODE)) {
     ::close(opened);
     errno = EACCES;
     return -1;
@@ -323,14 +323,14 @@ SystemCalls& platformCalls() {
   return calls;
 }
 
-ErrorClass writeAll(FileHandle file, std::span<const std::byte> bytes) {
+Result<void> writeAll(FileHandle file, std::span<const std::byte> bytes) {
   while (!bytes.empty()) {
     const ssize_t put = uninterrupted([&] { return ::write(descriptorOf(file), bytes.data(), bytes.size()); });
     if (put < 0) return errorClassOf(errno);
     if (put == 0) return ErrorClass::shortWrite;
     bytes = bytes.subspan(static_cast<std::size_t>(put));
   }
-  return ErrorClass::none;
+  return {};
 }
 
 // These systems have no interpreter that understands "/C DEL name"; the built-in one does the job.

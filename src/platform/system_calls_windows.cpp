@@ -159,7 +159,7 @@ SystemCalls& platformCalls() {
   return calls;
 }
 
-ErrorClass writeAll(FileHandle file, std::span<const std::byte> bytes) {
+Result<void> writeAll(FileHandle file, std::span<const std::byte> bytes) {
   while (!bytes.empty()) {
     DWORD put = 0;
     if (!::WriteFile(handleOf(file), bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr)) {
@@ -168,7 +168,7 @@ ErrorClass writeAll(FileHandle file, std::span<const std::byte> bytes) {
     if (put == 0) return ErrorClass::shortWrite;
     bytes = bytes.subspan(put);
   }
-  return ErrorClass::none;
+  return {};
 }
 
 // In the root of the current drive, as the system's own fall-back has always been.

@@ -25,7 +25,7 @@ std::atomic<bool> gPictureLost{false};
 // Never waits: the descriptor is non-blocking, and what a stopped terminal does not take is dropped.
 void send(std::string_view bytes) {
   const int descriptor = gTerminal.load(std::memory_order_acquire);
-  if (descriptor >= 0) writeAll(descriptor, std::as_bytes(std::span(bytes)));
+  if (descriptor >= 0) (void)writeAll(descriptor, std::as_bytes(std::span(bytes)));
 }
 
 void giveBackScreen() { send(vt::kGiveBack); }

@@ -70,7 +70,9 @@ Way::Way(Way&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, AT_FDCWD)),
       path_(std::move(other.path_)),
       judged_(other.judged_),
-      trusted_(other.trusted_) {}
+      trusted_(other.trusted_),
+      owner_(other.owner_),
+      group_(other.group_) {}
 
 Way& Way::operator=(Way&& other) noexcept {
   if (this != &other) {
@@ -79,6 +81,8 @@ Way& Way::operator=(Way&& other) noexcept {
     path_ = std::move(other.path_);
     judged_ = other.judged_;
     trusted_ = other.trusted_;
+    owner_ = other.owner_;
+    group_ = other.group_;
   }
   return *this;
 }
@@ -102,7 +106,8 @@ bool Way::walk(std::string_view directory) {
   trusted_ = 0;
   std::deque<std::string> parts;
   pushParts(parts, directory);
-  path_ = !directory.empty() && directory.front() == '/' ? "/" : ".";
+  // (One character assigned, not a literal: GCC 12 warns falsely of an overlap in the literal's copy.)
+  path_.assign(1, !directory.empty() && directory.front() == '/' ? '/' : '.');
   struct stat here {};  // the directory path_ names
   if (::lstat(path_.c_str(), &here) != 0) return false;
   int links = 0;
@@ -125,7 +130,7 @@ bool Way::walk(std::string_view directory) {
       if (text.empty()) return refuse(ENOENT);
       pushParts(parts, text);
       if (text.front() == '/') {
-        path_ = "/";
+        path_.assign(1, '/');
         if (::lstat(path_.c_str(), &here) != 0) return false;
       }
       continue;
@@ -134,6 +139,8 @@ bool Way::walk(std::string_view directory) {
     path_ = next;
     here = status;
   }
+  owner_ = here.st_uid;
+  group_ = here.st_gid;
   if (parts.empty()) {
     trusted_ = entriesOf(here) == Entries::fixed ? 1 : 0;
     return true;
@@ -147,7 +154,6 @@ bool Way::walk(std::string_view directory) {
       return false;
     }
   }
-  uid_t owner = here.st_uid;
   for (const std::string& part : parts) {
     const int next =
         uninterrupted([&] { return ::openat(descriptor_, part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC); });
@@ -160,13 +166,14 @@ bool Way::walk(std::string_view directory) {
       error = EACCES;  // whoever made it, someone else may have moved it here
     } else if (!S_ISDIR(status.st_mode)) {
       error = ENOTDIR;
-    } else if (owner != 0 && status.st_uid != owner) {
+    } else if (owner_ != 0 && status.st_uid != owner_) {
       error = EACCES;  // from a user's directory, only into that user's own
     }
     if (descriptor_ != AT_FDCWD) ::close(descriptor_);
     descriptor_ = next;
     if (error != 0) return refuse(error);
-    owner = status.st_uid;
+    owner_ = status.st_uid;
+    group_ = status.st_gid;
   }
   return true;
 }
@@ -176,10 +183,41 @@ std::string Way::name(std::string_view part) const {
   return joined(path_, part);
 }
 
-bool Way::mayUse(std::string_view base, const struct stat& opened) {
+int Way::open(std::string_view part, int flags) const {
+  const std::string here = name(part);
+  const auto openHere = [&](int how) {
+    return uninterrupted([&] { return ::openat(descriptor_, here.c_str(), how | O_NOFOLLOW, 0666); });
+  };
+  if (!judged_ || trusted_ == 1 || trustedOwner(owner_) || (flags & O_CREAT) == 0) return openHere(flags);
+  // Made anew, or else there already: a name that comes and goes under the run is tried again a few
+  // times, then given up as a file that cannot be had.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const int made = openHere(flags | O_EXCL);
+    if (made >= 0) {
+      if (::fchown(made, owner_, group_) == 0) return made;
+      const int error = errno;
+      ::close(made);
+      errno = error;
+      return -1;
+    }
+    if (errno != EEXIST) return -1;
+    const int opened = openHere(flags & ~O_CREAT);
+    if (opened >= 0 || errno != ENOENT) return opened;
+  }
+  errno = EACCES;
+  return -1;
+}
+
+bool Way::mayUse(std::string_view base, const struct stat& opened, int access) {
   if (!judged_) return !S_ISREG(opened.st_mode) || opened.st_nlink <= 1 || trusted();
   if (trusted_ == 1) return true;
   if (!S_ISREG(opened.st_mode)) return false;
+  if (!trustedOwner(owner_)) {
+    if (opened.st_uid == owner_) return true;
+    const mode_t needed = access == O_RDONLY ? S_IROTH : access == O_WRONLY ? S_IWOTH : S_IROTH | S_IWOTH;
+    return (opened.st_mode & needed) == needed;
+  }
+  if (opened.st_nlink != 1) return false;
   struct stat named {};
   return ::fstatat(descriptor_, name(base).c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          named.st_dev == opened.st_dev && named.st_ino == opened.st_ino && named.st_nlink == 1;

@@ -13,8 +13,8 @@
 //   O_NOFOLLOW), so that each part used is the part judged: no link is followed there, whoever owns
 //   it, and no directory is entered whose owner differs from the owner of the user's directory that
 //   holds it (a directory of root's under a user's may be one that user swapped in).
-// The file at the end is opened in the Way's directory, which is so the directory judged, and is then
-// used only where nobody else could have put it there (mayUse).
+// The file at the end is opened in the Way's directory, which is so the directory judged (open), and
+// is then used only where its user could have used it themselves (mayUse).
 #pragma once
 
 #include <string>
@@ -59,19 +59,29 @@ class Way {
   // Whether only root or the user the run is for can change what the directory holds.
   bool trusted();
 
-  // Whether the file just opened as `base` in the directory, whose status is `opened`, may be used.
-  // In a directory that another user can change, only a regular file that has this one name at this
-  // moment (fstatat of the name shows the same file, with one link): a file of root's hard-linked
-  // there, or linked and unlinked again around the open, has or had another name, and a device under
-  // such a name is that user's choice of device. Where the way is only assumed, a file with several
-  // names in a directory that is not trusted is refused, as the system's checks do not see the names.
-  bool mayUse(std::string_view base, const struct stat& opened);
+  // Opens `part` in the directory with `flags` (never following a link there). In a directory of
+  // another user's, a file the run makes is made new (O_EXCL) and given to that user and the
+  // directory's group, as if they had made it; an existing one is opened as it is.
+  int open(std::string_view part, int flags) const;
+
+  // Whether the file just opened as `base` in the directory, whose status is `opened`, may be used
+  // for `access` (O_RDONLY, O_WRONLY or O_RDWR). In a directory of another user's, only a regular file
+  // that this user could use so themselves: their own, or one whose mode lets others do it. That is
+  // judged by the file opened, whatever its names, so a file of root's linked there in any way, or
+  // linked and unlinked again around the open, is refused; a device there is that user's choice of
+  // device and is refused too. In a directory of root's that a group or others may write, no one
+  // user is answerable, and a regular file is used only where it has this one name: read of the file
+  // opened and again through the name, since a lookup and its count are not one step. Where the way
+  // is only assumed, a file with several names in a directory that is not trusted is refused.
+  bool mayUse(std::string_view base, const struct stat& opened, int access);
 
  private:
   int descriptor_ = AT_FDCWD;
   std::string path_ = ".";  // where the way goes by name: the directory walked to
   bool judged_ = false;     // walked, not assumed
   int trusted_ = -1;        // whether trusted, once known (-1 while not asked)
+  uid_t owner_ = 0;         // where walked: the directory's owner and group
+  gid_t group_ = 0;
 };
 
 }  // namespace kestrel::posix
