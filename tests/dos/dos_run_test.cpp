@@ -9,18 +9,23 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "app/command_line.h"
 #include "console/cell_display.h"
 #include "console/terminal_console.h"
 #include "conversion/conversion_run.h"
 #include "dos/dosbox.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/line_end.h"
+#include "platform/setting_example.h"
 #include "scripted_calls.h"
 #include "test_support.h"
 
@@ -870,6 +875,23 @@ TEST_F(DosPicture, FailureReportWaitsForTheKey) {
   EXPECT_EQ(readFile(drive_.prefix() + "KEY.TXT").substr(0, 4), "0000") << "the run ended before the key was pressed";
 }
 
+// What the program means to print for `arguments` on DOS, every line: its text for this machine with
+// the DOS words in place of this system's, and CR LF line ends.
+std::string dosText(std::initializer_list<const char*> arguments) {
+  std::string text = readCommandLine(std::span<const char* const>(arguments.begin(), arguments.size())).text;
+  const auto replace = [&text](std::string_view here, std::string_view dos) {
+    for (std::size_t at = text.find(here); at != std::string::npos; at = text.find(here, at + dos.size())) {
+      text.replace(at, here.size(), dos);
+    }
+  };
+  replace(settingExample(), "SET RA=C:\\RA\\");
+  replace(helpCommand(), "KESTREL /?");
+  replace(interpreterFallbackWords(), "\\COMMAND.COM on the current drive");
+  replace(textLineEnd(), "\n");
+  replace("\n", "\r\n");
+  return text;
+}
+
 struct ArgumentCase {
   const char* name;
   const char* arguments;
@@ -888,6 +910,23 @@ TEST_P(DosArguments, PrintAndTouchNothing) {
   EXPECT_FALSE(exists(drive_.prefix() + "FILES.RA"));
   EXPECT_FALSE(exists(drive_.prefix() + "FLSEARCH.CTL"));
   EXPECT_FALSE(dos.scratchLeft);
+}
+
+// The whole of each text, every byte of it, on standard output, and for a wrong argument on standard
+// error (here made the same file).
+TEST_F(DosProgram, TextsAreWholeToTheLastLine) {
+  const struct {
+    const char* arguments;
+    std::string expected;
+  } cases[] = {{" /?", dosText({"/?"})},
+               {" --help", dosText({"--help"})},
+               {" --version", dosText({"--version"})},
+               {" --board", dosText({"--board"})}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const DosResult dos = runDos({"SET RA=C:\\"}, c.arguments, "errout ");
+    EXPECT_EQ(dos.output, c.expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,6 +13,8 @@
 //   close=N  closes the handles whose digits N holds (close=01: standard input and output) first, as a
 //            careless parent does;
 //   fill=N   opens NUL N times first, handles the program inherits, so that it has N fewer of its own;
+//   errout   makes handle 2 the same file as handle 1, so that the program's standard error goes
+//            where this program's standard output goes;
 //   env      starts the program with the environment that ENV.TXT holds, one NAME=value a line, in
 //            place of this program's own, so that the tests can give environments a shell cannot set.
 #include <cstdint>
@@ -102,6 +104,7 @@ int main(int argc, char** argv) {
   bool pressBreak = false;
   bool rows50 = false;
   bool ownEnvironment = false;
+  bool errorsOut = false;
   std::string_view closing;
   int filling = 0;
   for (int word = 1; word < argc; ++word) {
@@ -116,6 +119,8 @@ int main(int argc, char** argv) {
       rows50 = true;
     } else if (own == "env") {
       ownEnvironment = true;
+    } else if (own == "errout") {
+      errorsOut = true;
     } else if (own.substr(0, 6) == "close=") {
       closing = own.substr(6);
     } else if (own.substr(0, 5) == "fill=") {
@@ -126,6 +131,7 @@ int main(int argc, char** argv) {
     from = static_cast<std::uint8_t>(from + 1 + own.size());
   }
   if (rows50) dos::int10({.ax = 0x1112, .bx = 0});
+  if (errorsOut) dos::duplicateHandle(1, 2);
   std::uint8_t used = 0;
   for (std::uint8_t at = from; at < length; ++at)
     tail[1 + used++] = static_cast<char>(dos::peekByte(dos::__dos_psp, 0x81 + at));

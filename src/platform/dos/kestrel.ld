@@ -32,7 +32,12 @@ SECTIONS
     . = ALIGN(16);
   }
   __code_paragraphs = SIZEOF(.text) / 16;
+  /* Offset 0 of the data segment is where a null pointer points in this model: it holds four zero
+     bytes, never a text, a table or an object of the program's, whose address would compare equal to
+     null (the library skips a copy from a null source, and a text there was lost so). */
   .data 0 : AT(32 + SIZEOF(.text)) {
+    LONG(0)
+    __data_used = .;
     *(.rodata .rodata.*)
     . = ALIGN(4);
     __init_array_start = .;
@@ -65,6 +70,7 @@ SECTIONS
   .dynamic_linking (NOLOAD) : { *(.got) *(.got.plt) *(.igot.plt) *(.iplt) *(.plt) *(.rel.*) *(.rela.*) }
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.gnu*) *(.fini_array*) *(.dtors) }
 }
+ASSERT(__data_used >= 4 && ADDR(.data) == 0, "something of the program's stands at offset 0 of the data, where null points")
 ASSERT(SIZEOF(.dynamic_linking) == 0, "the program needs dynamic linking, which DOS has not")
 ASSERT(SIZEOF(.text) <= 0x10000, "the code is larger than its 64 KiB segment")
 ASSERT(__stack_top <= 0xFFF0, "the data, heap and stack are larger than their 64 KiB segment")
