@@ -49,9 +49,9 @@ Result<std::size_t> ScriptedCalls::write(FileHandle file, std::span<const std::b
   return platformCalls().write(file, bytes);
 }
 
-Result<void> ScriptedCalls::truncate(FileHandle file) {
+Result<void> ScriptedCalls::truncate(FileHandle file, std::size_t coming) {
   if (const ErrorClass error = fault("truncate"); error != ErrorClass::none) return error;
-  return platformCalls().truncate(file);
+  return platformCalls().truncate(file, coming);
 }
 
 Result<std::uint64_t> ScriptedCalls::size(FileHandle file) {

@@ -30,7 +30,7 @@ class ScriptedCalls : public SystemCalls {
   Result<FileHandle> open(const std::string& name, OpenMode mode) override;
   Result<std::size_t> readAt(FileHandle file, std::uint64_t offset, std::span<std::byte> buffer) override;
   Result<std::size_t> write(FileHandle file, std::span<const std::byte> bytes) override;
-  Result<void> truncate(FileHandle file) override;
+  Result<void> truncate(FileHandle file, std::size_t coming) override;
   Result<std::uint64_t> size(FileHandle file) override;
   Result<void> close(FileHandle file) override;
   Result<void> remove(const std::string& name) override;

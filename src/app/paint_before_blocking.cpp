@@ -18,8 +18,8 @@ Result<std::size_t> PaintBeforeBlocking::write(FileHandle file, std::span<const 
   return painted([&] { return calls_.write(file, bytes); });
 }
 
-Result<void> PaintBeforeBlocking::truncate(FileHandle file) {
-  return painted([&] { return calls_.truncate(file); });
+Result<void> PaintBeforeBlocking::truncate(FileHandle file, std::size_t coming) {
+  return painted([&] { return calls_.truncate(file, coming); });
 }
 
 Result<void> PaintBeforeBlocking::close(FileHandle file) {

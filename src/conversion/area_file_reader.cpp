@@ -12,11 +12,20 @@ RunFailure AreaFileReader::open(const std::string& directoryPrefix) { return fil
 
 RunFailure AreaFileReader::load() { return file_.read(0, records_); }
 
-AreaRecord AreaFileReader::area(int areaNumber) const {
+std::span<const std::byte, AreaFileReader::kRecordSize> AreaFileReader::record(int areaNumber) const {
   // A number outside the snapshot would read past it.
   assert(areaNumber >= 1 && areaNumber <= kMaxAreas);
-  const auto record = std::span(records_).subspan(static_cast<std::size_t>(areaNumber - 1) * kRecordSize);
-  return decode(record.first<kRecordSize>());
+  return std::span(records_).subspan(static_cast<std::size_t>(areaNumber - 1) * kRecordSize).first<kRecordSize>();
+}
+
+AreaRecord AreaFileReader::area(int areaNumber) const { return decode(record(areaNumber)); }
+
+std::string_view AreaFileReader::nameOf(int areaNumber) const {
+  return readLengthPrefixed(record(areaNumber)[kNameOffset], record(areaNumber).subspan(kNameOffset + 1, kNameWidth));
+}
+
+std::string_view AreaFileReader::pathOf(int areaNumber) const {
+  return readLengthPrefixed(record(areaNumber)[kPathOffset], record(areaNumber).subspan(kPathOffset + 1, kPathWidth));
 }
 
 AreaRecord AreaFileReader::decode(std::span<const std::byte, kRecordSize> record) {

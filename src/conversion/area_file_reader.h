@@ -54,6 +54,9 @@ class AreaFileReader {
   // Area `areaNumber` (from 1 to kMaxAreas), decoded from what load read. A record wholly or partly past
   // the end of the file reads as if the missing bytes were zeros, so a missing area has an empty name.
   AreaRecord area(int areaNumber) const;
+  // The same area's name and path as they stand in the snapshot, without the copy into a record.
+  std::string_view nameOf(int areaNumber) const;
+  std::string_view pathOf(int areaNumber) const;
   RunFailure close() { return file_.close(); }
   void closeQuietly() { file_.closeQuietly(); }
 
@@ -63,6 +66,8 @@ class AreaFileReader {
   static std::string_view readLengthPrefixed(std::byte lengthByte, std::span<const std::byte> field);
 
  private:
+  std::span<const std::byte, kRecordSize> record(int areaNumber) const;
+
   RecordFile file_;
   std::array<std::byte, kRecordSize * kMaxAreas> records_{};  // filled by load
 };

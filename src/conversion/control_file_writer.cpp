@@ -10,6 +10,13 @@ namespace kestrel {
 
 using namespace std::string_view_literals;
 
+namespace {
+
+constexpr std::string_view kTrailer = "; End of Conversion"sv;
+constexpr std::size_t kLineEnd = 2;
+
+}  // namespace
+
 RunFailure ControlFileWriter::open(const std::string& directoryPrefix) {
   const Result<std::string> found = calls_.fixedName(directoryPrefix, "FLSEARCH.CTL");
   if (found.failed()) return {Step::openControlFile, found.error()};
@@ -17,6 +24,8 @@ RunFailure ControlFileWriter::open(const std::string& directoryPrefix) {
   if (opened.failed()) return {Step::openControlFile, opened.error()};
   file_ = opened.value();
   used_ = 0;
+  handed_ = 0;
+  length_ = 0;
   cut_ = false;
   replace_ = false;
   failure_ = {};
@@ -51,8 +60,18 @@ RunFailure ControlFileWriter::writeArea(std::string_view path, std::int16_t secu
 }
 
 RunFailure ControlFileWriter::writeTrailer() {
-  writeLine("; End of Conversion", Step::writeTrailer);
+  writeLine(kTrailer, Step::writeTrailer);
   return failure_;
+}
+
+void ControlFileWriter::replaceOldFile(std::size_t areaLines) {
+  replace_ = true;
+  length_ = handed_ + areaLines + kTrailer.size() + kLineEnd;
+}
+
+std::size_t ControlFileWriter::areaLineLength(std::string_view path, std::size_t nameLength) {
+  return std::max(kPathColumns, std::min(path.size(), kAreaPathWidth)) + kSecurityColumns +
+         std::min(nameLength, kAreaNameWidth) + kLineEnd;
 }
 
 void ControlFileWriter::writeLine(std::string_view line, Step step) {
@@ -67,6 +86,7 @@ void ControlFileWriter::putSpaces(std::size_t count, Step step) { putBytes(nullp
 // The blanks are asked for by name, not by a null `bytes`: in the DOS program's small model a text can
 // stand at offset 0 of the data segment, where a null pointer points too.
 void ControlFileWriter::putBytes(const char* bytes, std::size_t count, Step step, bool spaces) {
+  handed_ += count;
   while (count > 0 && !failure_) {
     const std::size_t room = std::min(count, kBufferSize - used_);
     if (spaces) {
@@ -95,8 +115,9 @@ void ControlFileWriter::writeBuffer(Step step) {
   used_ = 0;
   if (size == 0 || failure_) return;
   if (!cut_) {
-    // The old control file goes only now, once there is a new one to write.
-    if (const Result<void> cut = calls_.truncate(file_); cut.failed()) {
+    // The old control file goes only now, once there is a new one to write: of the whole new file's
+    // length where that is known, otherwise of what there is to write.
+    if (const Result<void> cut = calls_.truncate(file_, replace_ ? length_ : size); cut.failed()) {
       failure_ = {step, cut.error()};
       return;
     }

@@ -38,7 +38,12 @@ class ControlFileWriter {
   RunFailure open(const std::string& directoryPrefix);
   // FILES.RA has been read: from now on the new control file replaces the old one whatever follows,
   // and a failure keeps every line handed over, whether it was still in the buffer or not.
-  void replaceOldFile() { replace_ = true; }
+  // `areaLines` is the length of the area lines to come (areaLineLength of each), so that the whole
+  // new file's length is known before the old one is touched: where the system can tell that its
+  // disk has no room for it, the first write fails with "Disk full" and the old file stays.
+  void replaceOldFile(std::size_t areaLines);
+  // The length of the area line of `path` and a name of `nameLength` bytes, its line end included.
+  static std::size_t areaLineLength(std::string_view path, std::size_t nameLength);
   RunFailure writeHeader(std::span<const std::string_view, 3> titleLines);
   // `path` and `name` come already normalised, each within its field's width (past it, cut there).
   RunFailure writeArea(std::string_view path, std::int16_t security, std::string_view name);
@@ -71,9 +76,11 @@ class ControlFileWriter {
   FileHandle file_ = kNoFile;
   std::array<char, kBufferSize> buffer_{};
   std::size_t used_ = 0;
-  bool cut_ = false;      // whether the file was cut to nothing for the first write
-  bool replace_ = false;  // whether the old file goes even when the run fails
-  RunFailure failure_;    // the first failed write
+  std::size_t handed_ = 0;  // the bytes handed over since the open
+  std::size_t length_ = 0;  // the whole new file's, once it is known (replaceOldFile)
+  bool cut_ = false;        // whether the file was cut to nothing for the first write
+  bool replace_ = false;    // whether the old file goes even when the run fails
+  RunFailure failure_;      // the first failed write
 };
 
 }  // namespace kestrel

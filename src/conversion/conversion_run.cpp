@@ -67,7 +67,7 @@ Result<int, RunFailure> ConversionRun::convert() {
   if (const RunFailure failure = writer_.writeHeader(BannerLines::kTitle)) return failure;
   if (const RunFailure failure = reader_.open(prefix)) return failure;
   if (const RunFailure failure = reader_.load()) return failure;
-  writer_.replaceOldFile();  // FILES.RA has been read: the old control file goes, whatever follows
+  writer_.replaceOldFile(areaLines());  // FILES.RA has been read: the old control file goes, whatever follows
 
   for (int areaNumber = 1; areaNumber <= kMaxAreas; ++areaNumber) {
     const AreaRecord area = reader_.area(areaNumber);
@@ -122,6 +122,17 @@ void ConversionRun::writeNumberLine(int value) {
   NumberText text = numberText(value);
   console_.write(text);
   console_.writeLine(" "sv);
+}
+
+std::size_t ConversionRun::areaLines() const {
+  std::size_t length = 0;
+  for (int areaNumber = 1; areaNumber <= kMaxAreas; ++areaNumber) {
+    const std::string_view name = reader_.nameOf(areaNumber);
+    if (name.empty()) break;
+    length +=
+        ControlFileWriter::areaLineLength(ControlFileWriter::normalisePath(reader_.pathOf(areaNumber)), name.size());
+  }
+  return length;
 }
 
 RunFailure ConversionRun::closeFiles() {

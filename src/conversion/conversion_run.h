@@ -44,6 +44,8 @@ class ConversionRun {
   void showArea(int areaNumber, std::string_view nameField, std::string_view pathField, std::string_view security);
   // The number text of `value`, one space, and a line end.
   void writeNumberLine(int value);
+  // The length of the area lines the conversion is to write, as FILES.RA has them.
+  std::size_t areaLines() const;
   RunFailure closeFiles();
   void reportFailure(const RunFailure& failure);
   bool fileExists(const std::string& name);

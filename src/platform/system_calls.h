@@ -49,8 +49,10 @@ class SystemCalls {
   // One write, which gives how many bytes it took: it may take fewer than offered, which the caller
   // judges.
   virtual Result<std::size_t> write(FileHandle file, std::span<const std::byte> bytes) = 0;
-  // Cuts the file to nothing; a device, which has no length, is left as it is.
-  virtual Result<void> truncate(FileHandle file) = 0;
+  // Cuts the file to nothing, for `coming` bytes to be written into it; a device, which has no
+  // length, is left as it is. Where the system can tell that the disk has no room for them (the
+  // file's own room counted), it fails with diskFull before anything is cut.
+  virtual Result<void> truncate(FileHandle file, std::size_t coming) = 0;
   // The file's length in bytes.
   virtual Result<std::uint64_t> size(FileHandle file) = 0;
   virtual Result<void> close(FileHandle file) = 0;

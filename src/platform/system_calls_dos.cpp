@@ -18,8 +18,11 @@ namespace {
 
 using dos::Registers;
 
-// The attributes a file keeps when it is made anew: read-only, hidden, system and archive.
-constexpr std::uint16_t kFileAttributes = 0x27;
+// The attributes a file keeps when it is made anew: hidden and system (a read-only one is never
+// written); and the archive bit, which DOS sets on every file written, so that a backup takes it.
+constexpr std::uint16_t kReadOnly = 0x01;
+constexpr std::uint16_t kKeptAttributes = 0x06;
+constexpr std::uint16_t kArchive = 0x20;
 
 // The class of a failed call, the extended error (INT 21h 59h) asked after a critical error.
 ErrorClass failureOf(std::uint16_t code) {
@@ -46,6 +49,20 @@ std::optional<std::uint16_t> attributesOf(const char* name) {
   return got.cx;
 }
 
+// A drive's free space (36h): its cluster's size in bytes, 0 where the drive tells nothing, and its
+// free clusters. DOSBox 0.74's FAT images report every write on a full disk complete and put the
+// bytes nowhere, or over other files, so the room is asked before the writes.
+struct DiskSpace {
+  std::uint32_t clusterBytes = 0;
+  std::uint32_t freeClusters = 0;
+};
+
+DiskSpace spaceOn(std::uint16_t drive) {
+  const Registers space = dos::int21({.ax = 0x3600, .dx = drive});
+  if (space.ax == 0xFFFF) return {};
+  return {std::uint32_t{space.ax} * space.cx, space.bx};
+}
+
 // What DOS says of `name` after an open or create of it found no file or no path (see MissingFacts).
 dos::MissingFacts factsOf(const std::string& name, bool creating, std::uint16_t drive) {
   dos::MissingFacts facts;
@@ -68,8 +85,8 @@ dos::MissingFacts factsOf(const std::string& name, bool creating, std::uint16_t 
   }
   facts.fileThere = attributesOf(name.c_str()).has_value();
   if (creating) {
-    const Registers space = dos::int21({.ax = 0x3600, .dx = drive});  // BX: the free clusters
-    facts.diskFull = space.ax != 0xFFFF && space.bx == 0;
+    const DiskSpace space = spaceOn(drive);
+    facts.diskFull = space.clusterBytes != 0 && space.freeClusters == 0;
   }
   return facts;
 }
@@ -101,15 +118,17 @@ std::uint16_t driveHolding(FileHandle file) {
   return static_cast<std::uint16_t>((info.dx & 0x3F) + 1);
 }
 
-// Whether `drive` can take `count` more bytes at the end of a file of `length` bytes, by the free
-// clusters (36h): DOSBox 0.74's FAT images report every write on a full disk complete and put the
-// bytes nowhere, or over other files. A device, or a drive that tells nothing, answers for itself.
-bool driveHasRoom(std::uint16_t drive, std::uint32_t length, std::size_t count) {
-  if (drive == 0) return true;
-  const Registers space = dos::int21({.ax = 0x3600, .dx = drive});
-  if (space.ax == 0xFFFF) return true;
-  return dos::clustersNeeded(length, static_cast<std::uint32_t>(count), std::uint32_t{space.ax} * space.cx) <= space.bx;
+// How many of `count` bytes `drive` has room for at the end of a file of `length` bytes; a device
+// answers for itself.
+std::size_t bytesWithRoom(std::uint16_t drive, std::uint32_t length, std::size_t count, bool aheadTaken) {
+  if (drive == 0) return count;
+  const DiskSpace space = spaceOn(drive);
+  return dos::bytesWithRoom(length, static_cast<std::uint32_t>(count), space.clusterBytes, space.freeClusters,
+                            aheadTaken);
 }
+
+// The position a seek (42h) answered, from DX:AX.
+std::uint32_t positionOf(const Registers& moved) { return static_cast<std::uint32_t>(moved.dx) << 16 | moved.ax; }
 
 Registers seek(FileHandle file, std::uint8_t from, std::uint32_t offset) {
   return dos::int21({.ax = static_cast<std::uint16_t>(0x4200 | from),
@@ -143,10 +162,16 @@ class DosCalls final : public SystemCalls {
         // held file denies writing to others (20h), where SHARE or a network redirector keeps share
         // modes; 3Ch opens in compatibility mode, so a file it created is opened once more.
         const std::uint8_t openWrite = mode == OpenMode::writeHeld ? 0x21 : 0x01;
+        // A control file the sysop made read-only stays as it is, as DOS itself keeps it, also where
+        // the emulator would open it for writing; its attributes are those a file made anew keeps.
+        if (mode == OpenMode::writeHeld) {
+          heldAttributes_ = attributesOf(name.c_str()).value_or(0);
+          if ((heldAttributes_ & kReadOnly) != 0) return ErrorClass::accessRefused;
+        }
         const Registers opened = dos::openFile(name.c_str(), openWrite);
         if (!opened.carry) return held(mode, name, opened.ax);
         if (opened.ax != 0x02) return openFailure(opened, name, true, false);
-        const Registers created = dos::createFile(name.c_str(), 0);
+        const Registers created = dos::createFile(name.c_str(), kArchive);  // as DOS marks a written file
         if (created.carry) return openFailure(created, name, true, true);
         if (mode == OpenMode::create) return FileHandle{created.ax};
         dos::closeHandle(created.ax);
@@ -176,16 +201,29 @@ class DosCalls final : public SystemCalls {
   }
 
   Result<std::size_t> write(FileHandle file, std::span<const std::byte> bytes) override {
+    // The held file's room for the whole of it was made sure of at its cut, the cluster that DOSBox
+    // 0.74 takes ahead at a boundary counted: what the disk has room for now is written, and the rest
+    // is a short write.
+    if (file == held_) bytes = bytes.first(bytesWithRoom(heldDrive_, heldLength_, bytes.size(), true));
     if (bytes.empty()) return std::size_t{0};  // a write of nothing would cut the file here
-    if (file == held_ && !driveHasRoom(heldDrive_, heldLength_, bytes.size())) return std::size_t{0};
     const Registers put = dos::writeHandle(handleOf(file), bytes.data(), static_cast<std::uint16_t>(bytes.size()));
     if (put.carry) return failure(put);
     if (file == held_) heldLength_ += put.ax;
     return std::size_t{put.ax};
   }
 
-  Result<void> truncate(FileHandle file) override {
-    if (driveHolding(file) == 0) return {};  // a device has no length
+  Result<void> truncate(FileHandle file, std::size_t coming) override {
+    const std::uint16_t drive = driveHolding(file);
+    if (drive == 0) return {};  // a device has no length
+    // Before the old file is touched: room on its disk for the whole new one, its own clusters counted.
+    if (file == held_) {
+      const Registers end = seek(file, 2, 0);
+      if (end.carry) return failure(end);
+      const DiskSpace space = spaceOn(drive);
+      if (!dos::roomForFile(positionOf(end), coming, space.clusterBytes, space.freeClusters)) {
+        return ErrorClass::diskFull;
+      }
+    }
     if (const Registers moved = seek(file, 0, 0); moved.carry) return failure(moved);
     // A write of no bytes cuts the file at the position, on most file systems: the FAT images that
     // DOSBox mounts ignore it. The length tells whether the cut held; where it did not, the file is
@@ -195,7 +233,16 @@ class DosCalls final : public SystemCalls {
     const Registers end = seek(file, 2, 0);
     if (end.carry) return failure(end);
     if (file == held_) heldLength_ = 0;
-    if (end.ax == 0 && end.dx == 0) return {};
+    if (end.ax == 0 && end.dx == 0) {
+      // Cut where it stands: marked for the backup as DOS marks a file it writes, where the system
+      // does not do so itself (DOSBox-X).
+      if (file == held_ && (heldAttributes_ & kArchive) == 0) {
+        (void)dos::int21({.ax = 0x4301,
+                          .cx = static_cast<std::uint16_t>(heldAttributes_ | kArchive),
+                          .dx = dos::dataOffset(heldName_.c_str())});
+      }
+      return {};
+    }
     // Made anew by the name it was opened under, which only the held file (the control file, the one
     // file the run cuts) keeps; any other file whose cut did not hold is not empty, and says so.
     if (file != held_) return ErrorClass::other;
@@ -207,8 +254,8 @@ class DosCalls final : public SystemCalls {
     if (here.carry) return failure(here);
     const Registers end = seek(file, 2, 0);
     if (end.carry) return failure(end);
-    seek(file, 0, static_cast<std::uint32_t>(here.dx) << 16 | here.ax);
-    return std::uint64_t{static_cast<std::uint32_t>(end.dx) << 16 | end.ax};
+    (void)seek(file, 0, positionOf(here));  // back where it was; the length is told either way
+    return std::uint64_t{positionOf(end)};
   }
 
   Result<void> close(FileHandle file) override {
@@ -277,11 +324,11 @@ class DosCalls final : public SystemCalls {
 
   // The held file made anew, empty, and open again under its old handle (46h puts it there). DOSBox
   // 0.74's FAT images keep the old clusters of a file that 3Ch empties in place, lost to the disk; a
-  // file deleted first (41h) frees them. The new file gets the old one's attributes at its creation,
-  // since those images ignore a later 4301h.
+  // file deleted first (41h) frees them. The new file gets the old one's attributes, as they were
+  // asked at the open, and the archive bit at its creation, since those images ignore a later 4301h.
   Result<void> makeAnew(FileHandle file) {
     dos::closeHandle(handleOf(file));
-    const std::uint16_t attributes = attributesOf(heldName_.c_str()).value_or(0) & kFileAttributes;
+    const auto attributes = static_cast<std::uint16_t>((heldAttributes_ & kKeptAttributes) | kArchive);
     if (const Registers removed = dos::deleteFile(heldName_.c_str()); removed.carry) return failure(removed);
     const Registers created = dos::createFile(heldName_.c_str(), attributes);
     if (created.carry) return failure(created);
@@ -298,8 +345,9 @@ class DosCalls final : public SystemCalls {
 
   FileHandle held_ = kNoFile;
   std::string heldName_;
-  std::uint16_t heldDrive_ = 0;   // 1 for A: and so on; 0 for a device
-  std::uint32_t heldLength_ = 0;  // the bytes written since the held file was cut
+  std::uint16_t heldDrive_ = 0;       // 1 for A: and so on; 0 for a device
+  std::uint16_t heldAttributes_ = 0;  // as they were at its open
+  std::uint32_t heldLength_ = 0;      // the bytes written since the held file was cut
 };
 
 }  // namespace
@@ -310,16 +358,17 @@ SystemCalls& platformCalls() {
 }
 
 Result<void> writeAll(FileHandle file, std::span<const std::byte> bytes) {
-  // Standard output redirected to a file: its disk is asked for room as the control file's is.
+  // Standard output redirected to a file: its disk is asked for room as the control file's is, and
+  // what fits is written before the disk is full.
   const std::uint16_t drive = driveHolding(file);
   while (!bytes.empty()) {
+    std::size_t count = bytes.size();
     if (drive != 0) {
       const Registers here = seek(file, 1, 0);
-      if (!here.carry && !driveHasRoom(drive, static_cast<std::uint32_t>(here.dx) << 16 | here.ax, bytes.size())) {
-        return ErrorClass::diskFull;
-      }
+      if (!here.carry) count = bytesWithRoom(drive, positionOf(here), count, false);
+      if (count == 0) return ErrorClass::diskFull;
     }
-    const Registers put = dos::writeHandle(handleOf(file), bytes.data(), static_cast<std::uint16_t>(bytes.size()));
+    const Registers put = dos::writeHandle(handleOf(file), bytes.data(), static_cast<std::uint16_t>(count));
     if (put.carry) return failureOf(put.ax);
     if (put.ax == 0) return ErrorClass::diskFull;  // DOS's way of saying the disk is full
     bytes = bytes.subspan(put.ax);

@@ -449,6 +449,19 @@ class FatDisk {
     return fatTool("mcopy -i " + mtools() + " " + from + " " + to).second;
   }
   bool makeFolder(const std::string& name) const { return fatTool("mmd -i " + mtools() + " ::/" + name).second; }
+  // The bytes of one cluster, as mkfs.fat was told.
+  long clusterBytes() const { return hardDisk_ ? 2048 : 512; }
+  // A file's attributes as mattrib shows them (A, S, H and R, in that order), or changes them (+h -a).
+  std::string attributes(const std::string& name) const {
+    std::string flags;
+    for (const char c : fatTool("mattrib -i " + mtools() + " " + name).first.substr(0, 10)) {
+      if (c != ' ') flags += c;
+    }
+    return flags;
+  }
+  bool setAttributes(const std::string& changes, const std::string& name) const {
+    return fatTool("mattrib -i " + mtools() + " " + changes + " " + name).second;
+  }
   // The bytes free, as mtools counts them.
   long freeBytes() const {
     const std::string listing = fatTool("mdir -i " + mtools() + " ::/").first;
@@ -583,6 +596,98 @@ TEST_P(FatDiskRuns, FullDiskWithNoOldControlFileIsDiskFull) {
   ASSERT_TRUE(disk.copyOut("::/FILL.BIN", out.prefix()));
   EXPECT_TRUE(readFile(out.prefix() + "FILL.BIN") == readFile(work.prefix() + "FILL.BIN"));
 }
+
+// The room for the whole new control file is made sure of once, before the old one is touched: the
+// disk's free clusters and the old file's, and the cluster DOSBox 0.74 takes ahead when a write ends
+// on a cluster boundary. An exact fit converts, with or without an old file; one cluster short ends in
+// "Disk full" with the old file byte for byte. The sysop's attributes stand: a read-only control file
+// is refused and stays, a hidden or system one keeps its bits, and a rewritten one has its archive bit
+// set, so that a backup takes it.
+struct RoomCase {
+  const char* title;
+  bool hardDisk;
+  long oldClusters;        // the old control file's, 0 for none
+  long spare;              // clusters free beyond what the new file needs (-1: one short)
+  const char* attributes;  // given to the old file first (mattrib), or ""
+  const char* after;       // the old or new file's attributes after the run
+  bool converted;
+};
+
+std::ostream& operator<<(std::ostream& out, const RoomCase& c) { return out << c.title; }
+
+class FatDiskRoom : public DosProgram, public ::testing::WithParamInterface<RoomCase> {};
+
+TEST_P(FatDiskRoom, IsMadeSureOfBeforeTheOldFileGoes) {
+  const RoomCase& c = GetParam();
+  TempDir work;
+  const FatDisk disk(work, c.hardDisk);
+  ASSERT_TRUE(disk.made());
+  const std::string expected = runHere(areas(60), true).control;
+  const long cluster = disk.clusterBytes();
+  const auto clustersOf = [cluster](long bytes) { return (bytes + cluster - 1) / cluster; };
+  const long length = static_cast<long>(expected.size());
+  const long needed = clustersOf(length) + (length % cluster == 0 ? 1 : 0);
+  writeFile(work.prefix() + "FILES.RA", areas(60));
+  std::string copied = work.prefix() + "FILES.RA";
+  std::string old;
+  if (c.oldClusters > 0) {
+    while (static_cast<long>(old.size()) < (c.oldClusters - 1) * cluster + 1) old += "C:\\OLD\\AREA  10  Old\r\n";
+    writeFile(work.prefix() + "FLSEARCH.CTL", old);
+    copied += " " + work.prefix() + "FLSEARCH.CTL";
+  }
+  ASSERT_TRUE(disk.copyIn(copied, "::/"));
+  if (c.attributes[0] != '\0') {
+    ASSERT_TRUE(disk.setAttributes(c.attributes, "::/FLSEARCH.CTL"));
+  }
+  const long free = needed - clustersOf(static_cast<long>(old.size())) + c.spare;
+  ASSERT_GE(free, 0);
+  // The clusters left free are taken first by a file that is then deleted, so that they are low on the
+  // disk: mtools cannot read a file in the last cluster of the hard disk's partition.
+  writeFile(work.prefix() + "PAD.BIN", std::string(static_cast<std::size_t>(free * cluster), 'p'));
+  if (free > 0) {
+    ASSERT_TRUE(disk.copyIn(work.prefix() + "PAD.BIN", "::/"));
+  }
+  writeFile(work.prefix() + "FILL.BIN", std::string(static_cast<std::size_t>(disk.freeBytes()), 'f'));
+  ASSERT_TRUE(disk.copyIn(work.prefix() + "FILL.BIN", "::/"));
+  if (free > 0) {
+    ASSERT_TRUE(fatTool("mdel -i " + disk.mtools() + " ::/PAD.BIN").second);
+  }
+  ASSERT_EQ(disk.freeBytes(), free * cluster);
+  drives_.push_back(disk.drive());
+  const DosResult dos = runDos({"SET RA=" + disk.letter() + ":\\"});
+  TempDir out;
+  ASSERT_TRUE(disk.copyOut("::/FLSEARCH.CTL", out.prefix()));
+  if (c.converted) {
+    EXPECT_EQ(dos.exitStatus, 0) << dos.output;
+    EXPECT_TRUE(readFile(out.prefix() + "FLSEARCH.CTL") == expected);
+  } else {
+    EXPECT_EQ(dos.exitStatus, 1);
+    EXPECT_EQ(readFile(out.prefix() + "FLSEARCH.CTL"), old);
+  }
+  if (c.after[0] != '\0') {
+    EXPECT_EQ(disk.attributes("::/FLSEARCH.CTL"), c.after);
+  }
+  const auto [findings, clean] = disk.check();
+  EXPECT_TRUE(clean) << findings;
+  ASSERT_TRUE(disk.copyOut("::/FILL.BIN", out.prefix()));
+  EXPECT_TRUE(readFile(out.prefix() + "FILL.BIN") == readFile(work.prefix() + "FILL.BIN"));
+  if (!c.converted) {
+    const std::string report = c.attributes == std::string("+r") ? "Path/File access error" : "Disk full";
+    EXPECT_EQ(lastLine(dos.output).substr(0, report.size()), report) << dos.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, FatDiskRoom,
+    ::testing::Values(RoomCase{"ExactFitFloppy", false, 0, 0, "", "A", true},
+                      RoomCase{"ExactFitHardDisk", true, 0, 0, "", "A", true},
+                      RoomCase{"ExactFitOverAnOldFileFloppy", false, 3, 0, "", "A", true},
+                      RoomCase{"ExactFitOverAnOldFileHardDisk", true, 1, 0, "", "A", true},
+                      RoomCase{"OneClusterShortKeepsTheOldFileFloppy", false, 3, -1, "", "", false},
+                      RoomCase{"OneClusterShortKeepsTheOldFileHardDisk", true, 1, -1, "", "", false},
+                      RoomCase{"ReadOnlyStaysAsItIs", false, 3, 4, "+r", "AR", false},
+                      RoomCase{"HiddenAndSystemKeptArchiveSet", false, 3, 4, "-a +h +s", "ASH", true}),
+    [](const auto& param) { return std::string(param.param.title); });
 
 INSTANTIATE_TEST_SUITE_P(Disks, FatDiskRuns,
                          ::testing::Values(FatDiskCase{"Fat12FloppyRoot", false, ""},

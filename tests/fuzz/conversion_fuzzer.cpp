@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to a whole conversion as FILES.RA, with the files kept in memory, and checks
 // what must hold for any board: the control file is its header, one correctly laid out line per area
-// up to the first empty name or the 200th area, and its trailer; the run succeeds; no file stays open.
+// up to the first empty name or the 200th area, and its trailer, as long as the cut before its first
+// write was told; the run succeeds; no file stays open.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,7 @@ class MemoryCalls final : public SystemCalls {
  public:
   std::map<std::string, std::string> files;
   std::map<FileHandle, std::string> handles;  // the open files: handle to name
+  std::uint64_t promised = 0;                 // the length the control file's cut was told to come
 
   Result<std::string> fixedName(std::string_view prefix, std::string_view name) override {
     return std::string(prefix) + std::string(name);
@@ -43,8 +45,9 @@ class MemoryCalls final : public SystemCalls {
     files.at(handles.at(file)).append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return bytes.size();
   }
-  Result<void> truncate(FileHandle file) override {
+  Result<void> truncate(FileHandle file, std::size_t coming) override {
     files.at(handles.at(file)).clear();
+    promised = coming;
     return {};
   }
   Result<std::uint64_t> size(FileHandle file) override { return std::uint64_t{files.at(handles.at(file)).size()}; }
@@ -117,6 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view done = "\r\nConversion complete...\r\n";
   if (status != kExitConverted || !sink.text.ends_with(done)) std::abort();
   if (calls.files.at("B:FLSEARCH.CTL") != expectedControlFile(data, size)) std::abort();
+  // The length the disk was asked to make room for is the file's own, to the byte.
+  if (calls.promised != calls.files.at("B:FLSEARCH.CTL").size()) std::abort();
   if (std::string_view(calls.files.at("B:FILES.RA")) != std::string_view(reinterpret_cast<const char*>(data), size)) {
     std::abort();
   }

@@ -41,4 +41,28 @@ constexpr std::uint32_t clustersNeeded(std::uint32_t length, std::uint32_t count
   return clusters(length + count) - clusters(length);
 }
 
+// Of `count` bytes to be written at the end of a file of `length` bytes, how many a disk of
+// `freeClusters` free clusters of `clusterBytes` has room for: the rest of the file's last cluster and
+// the free ones. DOSBox 0.74 gives a file its next cluster as soon as a write ends on a cluster
+// boundary; where that is known to have happened (`aheadTaken`), a file that ends on one has that
+// cluster's room too.
+constexpr std::uint32_t bytesWithRoom(std::uint32_t length, std::uint32_t count, std::uint32_t clusterBytes,
+                                      std::uint32_t freeClusters, bool aheadTaken) {
+  if (clusterBytes == 0) return count;
+  const std::uint32_t past = length % clusterBytes;
+  const std::uint32_t inLast = past != 0 ? clusterBytes - past : aheadTaken && length > 0 ? clusterBytes : 0;
+  if (count <= inLast || freeClusters > (count - inLast) / clusterBytes) return count;
+  return inLast + freeClusters * clusterBytes;  // less than count, so within 32 bits
+}
+
+// Whether a disk of `freeClusters` free clusters has room for a file of `coming` bytes in place of one
+// of `length`, whose clusters are freed first: the new file's clusters, and where it ends on a cluster
+// boundary the one more that DOSBox 0.74 takes there.
+constexpr bool roomForFile(std::uint32_t length, std::uint32_t coming, std::uint32_t clusterBytes,
+                           std::uint32_t freeClusters) {
+  if (clusterBytes == 0) return true;
+  const std::uint32_t ahead = coming > 0 && coming % clusterBytes == 0 ? 1 : 0;
+  return clustersNeeded(0, coming, clusterBytes) + ahead <= freeClusters + clustersNeeded(0, length, clusterBytes);
+}
+
 }  // namespace kestrel::dos

@@ -61,7 +61,7 @@ SECTIONS
      as KESTRELM.EXE measures them in the DOS tests for 200 areas, the failure report and the
      interpreter. */
   __heap_start = .;
-  __heap_reserve = 0x3C00;   /* 15 KiB */
+  __heap_reserve = 0x3400;   /* 13 KiB */
   __stack_reserve = 0x7800;  /* 30 KiB */
   __heap_end = __heap_start + __heap_reserve;
   __stack_top = __heap_end + __stack_reserve;
