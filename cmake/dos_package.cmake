@@ -25,6 +25,6 @@ file(COPY_FILE ${BOARD} ${stage}/DOC/KESTREL/EXAMPLE/FILES.RA)
 set(files APPINFO/KESTREL.LSM BIN/KESTREL.EXE DOC/KESTREL/EXAMPLE/AREAS.TXT DOC/KESTREL/EXAMPLE/FILES.RA
     DOC/KESTREL/KESTREL.TXT DOC/KESTREL/LICENSE.TXT FILE_ID.DIZ)
 file(REMOVE ${BUILD}/KESTREL.ZIP)
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${BUILD}/KESTREL.ZIP --format=zip "--mtime=${DATE} 00:00:00 UTC"
-                        -- ${files}
-                WORKING_DIRECTORY ${stage} COMMAND_ERROR_IS_FATAL ANY)
+find_program(python3 python3 REQUIRED)
+execute_process(COMMAND ${python3} ${SOURCE}/cmake/deterministic_zip.py ${BUILD}/KESTREL.ZIP ${DATE} ${stage} ${files}
+                COMMAND_ERROR_IS_FATAL ANY)

@@ -6,10 +6,13 @@
 # Installs the cross compilers, qemu-user and lintian when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The packages' modes are their own, not the builder's: a umask of 077 would make every directory of a
+# .deb drwx------ and its manual unreadable to other users.
+umask 022
 bash scripts/install-deps.sh aarch64-linux-gnu-g++:g++-aarch64-linux-gnu arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf \
   qemu-aarch64-static:qemu-user-static lintian x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 \
   i686-w64-mingw32-g++:g++-mingw-w64-i686 '/usr/x86_64-w64-mingw32/include/windows.h:mingw-w64' \
-  /usr/src/googletest/CMakeLists.txt:googletest gzip file man:man-db groff:groff-base col:bsdextrautils
+  /usr/src/googletest/CMakeLists.txt:googletest gzip file man:man-db groff:groff-base col:bsdextrautils python3
 
 # Every file of every package gets the last commit's time, so that one commit gives the same packages.
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
@@ -37,4 +40,6 @@ cmake --preset windows32
 cmake --build --preset windows32 --target kestrel
 cmake --workflow --preset windows-package
 cp build/windows/kestrel-*-windows.zip dist/
+# CPack writes the builder's time zone and file times into the zip: it is written again from its files.
+python3 cmake/deterministic_zip.py dist/kestrel-*-windows.zip "$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y-%m-%d)"
 ls -l dist

@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
-# One commit gives the same Debian package on every machine: the sources copied to another place (as a
-# second clone would be) build a package byte for byte the same as the one in dist/.
+# One commit gives the same packages on every machine: the sources copied to another place (as a
+# second clone would be) make every package of dist/ again, byte for byte, with another umask (077),
+# another time zone (Pacific/Kiritimati, 14 hours ahead of UTC), another locale and another clock time.
 set -euo pipefail
-package=$1
+dist=$1
 source=$2
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 mkdir "$root/elsewhere"
 (cd "$source" && git ls-files -z | xargs -0 cp --parents -t "$root/elsewhere")
 cp -a "$source/.git" "$root/elsewhere/.git"  # for the last commit's time
-SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct)
-export SOURCE_DATE_EPOCH
-(cd "$root/elsewhere" && cmake --preset release >/dev/null && cmake --build --preset release >/dev/null &&
-  cd build/release && cpack >/dev/null)
-again=$(ls "$root"/elsewhere/build/release/kestrel_*.deb)
-if cmp "$package" "$again"; then
-  echo "reproducible package: 1 passed, 0 failed"
-else
-  echo "FAILED: $(basename "$package") differs when built from another copy of the sources"
-  diff <(dpkg-deb -c "$package") <(dpkg-deb -c "$again") || true
-  echo "reproducible package: 0 passed, 1 failed"
-  exit 1
-fi
+(cd "$root/elsewhere" && umask 077 && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 LANG=C.UTF-8 \
+  bash scripts/package.sh >"$root/package.log" 2>&1) || { tail -n 40 "$root/package.log"; exit 1; }
+passed=0 failed=0
+for package in "$dist"/*; do
+  name=$(basename "$package")
+  if cmp -s "$package" "$root/elsewhere/dist/$name"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $name differs when made from another copy of the sources"
+    case $name in
+      *.deb) diff <(dpkg-deb -c "$package") <(dpkg-deb -c "$root/elsewhere/dist/$name") || true ;;
+      *) diff <(zipinfo -v "$package") <(zipinfo -v "$root/elsewhere/dist/$name") | head -n 40 || true ;;
+    esac
+  fi
+done
+[ "$(ls "$root/elsewhere/dist" | wc -l)" = "$(ls "$dist" | wc -l)" ] || { echo "FAILED: another set of packages"; failed=$((failed + 1)); }
+echo "reproducible packages: $passed passed, $failed failed"
+[ "$failed" = 0 ]
