@@ -6,7 +6,8 @@
 # width, say) is an error. For size: arguments in registers
 # (the assembly routines that C++ calls say regparm(0)), a 4-byte stack alignment, no frame pointer,
 # switches as compares rather than tables of addresses (smaller here, and no slower for switches of a
-# few cases), and the -Oz and link-time optimisation (CMake's own switch) of the dos preset.
+# few cases), no folding of identical functions (which link-time optimisation makes larger here, with
+# the calls it redirects), and the -Oz and link-time optimisation (CMake's own switch) of the dos preset.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(KESTREL_DOS ON)
@@ -15,7 +16,7 @@ set(CMAKE_ASM_COMPILER gcc)
 set(kestrel_dos_flags "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics \
 -fno-pic -fno-pie -fno-stack-protector -fcf-protection=none -fno-asynchronous-unwind-tables -fno-unwind-tables \
 -ffunction-sections -fdata-sections -fno-tree-loop-distribute-patterns -Wa,--fatal-warnings \
--mregparm=3 -mpreferred-stack-boundary=2 -fomit-frame-pointer -fno-jump-tables")
+-mregparm=3 -mpreferred-stack-boundary=2 -fomit-frame-pointer -fno-jump-tables -fno-ipa-icf")
 set(CMAKE_CXX_FLAGS_INIT "${kestrel_dos_flags} -isystem ${CMAKE_CURRENT_LIST_DIR}/../src/platform/dos/include")
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386 -Wa,--fatal-warnings")
 # Nothing links without the program's own start-up, so the compilers are checked by compiling only.

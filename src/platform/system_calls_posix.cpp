@@ -255,7 +255,7 @@ class PosixCalls final : public SystemCalls {
     return static_cast<std::size_t>(put);
   }
 
-  Result<void> truncate(FileHandle file, std::uint64_t) override {
+  Result<void> truncate(FileHandle file, std::size_t) override {
     struct stat status {};
     if (::fstat(descriptorOf(file), &status) != 0) return lastError();
     if (!S_ISREG(status.st_mode)) return {};

@@ -88,7 +88,7 @@ class WindowsCalls final : public SystemCalls {
     return std::size_t{put};
   }
 
-  Result<void> truncate(FileHandle file, std::uint64_t) override {
+  Result<void> truncate(FileHandle file, std::size_t) override {
     if (::GetFileType(handleOf(file)) != FILE_TYPE_DISK) return {};  // a device has no length
     if (::SetFilePointer(handleOf(file), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
         !::SetEndOfFile(handleOf(file))) {
