@@ -6,6 +6,8 @@
 # that one commit gives the same packages on every machine.
 install(TARGETS kestrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 set(kestrel_documents ${CMAKE_BINARY_DIR}/documents)
+include(${CMAKE_SOURCE_DIR}/cmake/failure_table.cmake)
+kestrel_failure_table(man KESTREL_FAILURES_MAN ${CMAKE_SOURCE_DIR})
 configure_file(doc/kestrel.1.in ${kestrel_documents}/kestrel.1 @ONLY)
 configure_file(packaging/changelog.in ${kestrel_documents}/changelog.Debian @ONLY)
 configure_file(README.md ${kestrel_documents}/README.md COPYONLY)

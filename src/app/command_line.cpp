@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/format_characters.h"
+#include "conversion/conversion_run.h"
 #include "conversion/exit_status.h"
 #include "platform/line_end.h"
 #include "platform/setting_example.h"
@@ -25,7 +26,7 @@ std::string usage() {
   text += settingExample();
   text +=
       "); unset: the current directory, if FILES.RA is there\n"
-      "  COMSPEC  what deletes the scratch file (or ComSpec); unset:\n"
+      "  COMSPEC  what deletes the scratch file; unset:\n"
       "           ";
   text += interpreterFallbackWords();
   text +=
@@ -38,8 +39,16 @@ std::string usage() {
       "\n"
       "Exit status:\n"
       "  0  the board was converted (or this text or the version was shown)\n"
-      "  1  the run ended in the failure report\n"
+      "  1  a failure report, an end by Ctrl-C or a signal, or text that was lost\n"
       "  2  neither RA nor FILES.RA in the current directory, or a wrong argument\n";
+  return text;
+}
+
+// The version, and under it the copyright and the licence, as well-kept command-line tools give them.
+std::string versionText() {
+  std::string text = std::string("kestrel ") + KESTREL_VERSION + "\n";
+  text += BannerLines::kCopyright;
+  text += "\nLicense FSFAP: offered as-is, without any warranty\n";
   return text;
 }
 
@@ -118,7 +127,7 @@ CommandLine readCommandLine(std::span<const char* const> arguments) {
     return {CommandLine::Action::help, withLineEnds(usage()), kExitShown};
   }
   if (arguments.size() == 1 && first == "--version") {
-    return {CommandLine::Action::version, withLineEnds(std::string("kestrel ") + KESTREL_VERSION + "\n"), kExitShown};
+    return {CommandLine::Action::version, withLineEnds(versionText()), kExitShown};
   }
   // The first argument that is not understood alone: the one named in the message.
   std::string_view wrong = first;

@@ -9,7 +9,7 @@ using namespace std::string_view_literals;
 
 const std::array<std::string_view, 3> BannerLines::kTitle = {
     "KESTREL v1.00 : File area control file maker for RemoteAccess boards",
-    "                Copyright (c) 2026 The KESTREL developers, free to share",
+    BannerLines::kCopyrightLine,
     "                With thanks to every sysop who keeps a board running",
 };
 

@@ -20,6 +20,10 @@ namespace kestrel {
 
 // The banner: the title block, which also heads the control file, and the recommendation block.
 struct BannerLines {
+  // The title's second line, whose notice the program's version text also gives.
+  static constexpr std::string_view kCopyrightLine =
+      "                Copyright (c) 2026 The KESTREL developers, free to share";
+  static constexpr std::string_view kCopyright = kCopyrightLine.substr(16);
   static const std::array<std::string_view, 3> kTitle;
   static const std::array<std::string_view, 2> kRecommendation;
 };

@@ -32,10 +32,10 @@ check "FILE_ID.DIZ: at most 45 columns" bash -c '! tr -d "\r" < "$0" | grep -qE 
 lsm=$(tr -d '\r' < "$tree/APPINFO/KESTREL.LSM")
 check "the LSM record begins with Begin3" bash -c '[ "$(head -n 1 <<<"$0")" = Begin3 ]' "$lsm"
 check "the LSM record ends with End" bash -c '[ "$(tail -n 1 <<<"$0")" = End ]' "$lsm"
-for field in Title Version Entered-date Description Keywords Author Maintained-by Primary-site Copying-policy; do
+for field in Title Version Entered-date Description Keywords Author Maintained-by Platforms Copying-policy; do
   check "the LSM record has $field" grep -qE "^$field: +[^ ]" <<<"$lsm"
 done
-check "the LSM record's version is the program's" grep -qF "Version:        $("$program" --version | cut -d' ' -f2)" <<<"$lsm"
+check "the LSM record's version is the program's" grep -qF "Version:        $("$program" --version | head -n 1 | cut -d' ' -f2)" <<<"$lsm"
 check "DOS program" bash -c 'file "$0" | grep -q "MS-DOS executable"' "$tree/BIN/KESTREL.EXE"
 manual=$(tr -d '\r' < "$tree/DOC/KESTREL/KESTREL.TXT")
 for word in 'SET RA=C:\RA\' COMSPEC FILES.RA FLSEARCH.CTL 'TEMP$$$$' ERRORLEVEL 'IF ERRORLEVEL' '< NUL' 386 '80 KiB'; do
@@ -59,5 +59,19 @@ cp "$root/FILES.RA" "$root/here/FILES.RA"
 check "the unpacked program converts the example board" cmp "$root/here/FLSEARCH.CTL" \
   "$tree/DOC/KESTREL/EXAMPLE/FLSEARCH.CTL"
 check "and reports completion" grep -q "Conversion complete" "$tree/OUT.TXT"
+
+# The manual's nightly batch file, as it stands, from the package unzipped into C:\ with a board in
+# C:\RA\ and nothing on PATH.
+mkdir "$tree/RA"
+cp "$root/FILES.RA" "$tree/RA/FILES.RA"
+sed -n '/^    @ECHO OFF/,/^    :END/p' <<<"$manual" | sed 's/^    //; s/$/\r/' >"$tree/NIGHTLY.BAT"
+check "the manual holds its batch file" grep -q "KESTREL" "$tree/NIGHTLY.BAT"
+printf '%s\n' '[sdl]' 'output=surface' '[cpu]' 'core=normal' 'cycles=max' '[mixer]' 'nosound=true' '[autoexec]' \
+  "mount C \"$tree\"" 'C:' 'CALL NIGHTLY.BAT > C:\BATCH.TXT' 'exit' >"$home/dosbox.conf"
+HOME=$home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox -conf "$home/dosbox.conf" -noconsole \
+  >"$home/dosbox.log" 2>&1 || true
+check "the manual's batch file converts the board" cmp "$tree/RA/FLSEARCH.CTL" "$tree/DOC/KESTREL/EXAMPLE/FLSEARCH.CTL"
+check "and logs the run" grep -q "Conversion complete" "$tree/RA/KESTREL.LOG"
+check "and says so" grep -q "The control file is up to date." "$tree/BATCH.TXT"
 
 summary "DOS package"

@@ -48,7 +48,7 @@ for status in 0 1 2; do
   check "the manual page gives exit status $status" grep -qE "^ +$status +[A-Z]" <<<"$manual"
   check "--help gives exit status $status" grep -qE "^ +$status  " <<<"$help"
 done
-check "the manual page's version is the program's" grep -qF "$("$root/usr/bin/kestrel" --version)" <<<"$manual"
+check "the manual page's version is the program's" grep -qF "$("$root/usr/bin/kestrel" --version | head -n 1)" <<<"$manual"
 check "the manual page is clean" groff -man -ww -z "$root/usr/share/man/man1/kestrel.1.gz"
 
 summary "installed package"

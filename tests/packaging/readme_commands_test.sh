@@ -13,9 +13,10 @@ source "$(dirname "$0")/checks.sh"
 
 git clone --quiet "$source" "$root/clone"
 clone=$root/clone
-# Every command: the code blocks' lines and the inline code that start with bash, cmake or sudo cmake.
+# Every command: the code blocks' lines and the inline code that start with bash, cmake or dpkg, with
+# sudo or without (a fresh Debian machine used as root has no sudo).
 mapfile -t commands < <(
-  grep -oE '^    (sudo )?(bash|cmake) [^#]*|`(sudo )?(bash|cmake) [^`]*`' "$clone/README.md" |
+  grep -oE '^    (sudo )?(bash|cmake|dpkg) [^#]*|`(sudo )?(bash|cmake|dpkg) [^`]*`' "$clone/README.md" |
     sed -E 's/^    //; s/`//g; s/ +$//'
 )
 check "the README holds its commands" test "${#commands[@]}" -gt 0
@@ -25,13 +26,20 @@ for command in "${commands[@]}"; do
     "bash scripts/example.sh")
       check "$command" bash -c 'cd "$0" && bash scripts/example.sh </dev/null' "$clone"
       ;;
-    "sudo cmake --install build/release" | "cmake --install build/release --prefix /usr/local")
+    "cmake --install build/release" | "sudo cmake --install build/release" | \
+      "cmake --install build/release --prefix /usr/local")
       # Into a scratch root: DESTDIR, which the command leaves as it is.
       plain=${command#sudo }
       check "$command" bash -c 'cd "$0" && DESTDIR="$1" $2 && test -x "$1"/usr/local/bin/kestrel &&
         test -f "$1"/usr/local/share/man/man1/kestrel.1.gz &&
         test -f "$1"/usr/local/share/doc/kestrel/examples/FILES.RA' "$clone" "$root/installed" "$plain"
       rm -rf "$root/installed"
+      ;;
+    "dpkg -i dist/"*.deb | "sudo dpkg -i dist/"*.deb)
+      # The package the packaging command left where the command names it (installing it for real
+      # would change this machine).
+      deb=${command##* }
+      check "$command: the package is there" dpkg-deb --info "$source/$deb"
       ;;
     "bash scripts/dos_picture.sh")
       check "$command" bash -c 'cd "$0" && bash scripts/dos_picture.sh </dev/null && test -s doc/dos-picture.png' "$clone"
