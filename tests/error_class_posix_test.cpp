@@ -18,6 +18,8 @@ struct NativeCase {
 
 constexpr NativeCase kCases[] = {
     {ETXTBSY, "ETXTBSY", ErrorClass::sharingConflict},  // "Permission denied"
+    {EBUSY, "EBUSY", ErrorClass::sharingConflict},      // "Permission denied": the file is in use
+    {EDQUOT, "EDQUOT", ErrorClass::diskFull},           // "Disk full": the user's quota
     {EROFS, "EROFS", ErrorClass::writeProtected},
     {ENOMEDIUM, "ENOMEDIUM", ErrorClass::notReady},       // "Disk not ready"
     {EMEDIUMTYPE, "EMEDIUMTYPE", ErrorClass::badMedium},  // "Disk-media error"

@@ -264,8 +264,9 @@ TEST_P(FaultInjection, EveryFailingCallEndsInTheExactReport) {
 }
 
 // A failure after FILES.RA was read keeps every line written, whether it was still in the 512-byte
-// buffer (a small board) or not (a large one), and the old control file is gone: here the close of
-// FILES.RA fails after the trailer was written.
+// buffer (a small board) or not (a large one), and the old control file is gone, also when FILES.RA
+// holds no area at all (the header and the trailer, not the old text): here the close of FILES.RA
+// fails after the trailer was written.
 class LateFailure : public ::testing::TestWithParam<int> {};
 
 TEST_P(LateFailure, KeepsEveryLineWrittenOverTheOldControlFile) {
@@ -288,7 +289,7 @@ TEST_P(LateFailure, KeepsEveryLineWrittenOverTheOldControlFile) {
   EXPECT_NE(reference.control.find("; End of Conversion\r\n"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(BoardSizes, LateFailure, ::testing::Values(2, 40),
+INSTANTIATE_TEST_SUITE_P(BoardSizes, LateFailure, ::testing::Values(0, 2, 40),
                          [](const auto& param) { return std::to_string(param.param) + "Areas"; });
 
 // A failure before FILES.RA was read leaves an old control file as it was, and one whose length
