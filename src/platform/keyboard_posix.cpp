@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/posix/uninterrupted.h"
 #include "platform/signals.h"
 #include "platform/terminal_probes.h"
 
@@ -58,10 +59,7 @@ class PosixKeyboard final : public Keyboard {
     onWake();  // whatever woke the pause (a resize, say) is painted before the wait
     ::tcflush(STDIN_FILENO, TCIFLUSH);
     char key = 0;
-    for (;;) {
-      if (::read(STDIN_FILENO, &key, 1) >= 0 || errno != EINTR) break;
-      onWake();
-    }
+    (void)posix::uninterrupted([&] { return ::read(STDIN_FILENO, &key, 1); }, [&] { onWake(); });
     // The rest of a key that sends several bytes follows at once: take it, so none reaches the shell.
     // It is waited for with poll, never with a mode that lets a read end with nothing, which another
     // reader of the terminal would take for its end.

@@ -304,7 +304,7 @@ class PosixCalls final : public SystemCalls {
     if (error == EAGAIN) return ErrorClass::outOfMemory;
     if (error != 0) return errorClassOf(error);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) onWake();
+    (void)uninterrupted([&] { return ::waitpid(child, &status, 0); }, [&] { onWake(); });
     return {};
   }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "console/vt_sequences.h"
+#include "platform/posix/uninterrupted.h"
 #include "platform/signals.h"
 #include "platform/system_calls.h"
 
@@ -56,11 +57,10 @@ class PosixTerminal final : public Terminal {
   std::size_t send(std::string_view bytes) override {
     std::size_t taken = 0;
     while (taken < bytes.size()) {
-      const ssize_t put = ::write(descriptor_, bytes.data() + taken, bytes.size() - taken);
+      const ssize_t put =
+          posix::uninterrupted([&] { return ::write(descriptor_, bytes.data() + taken, bytes.size() - taken); });
       if (put > 0) {
         taken += static_cast<std::size_t>(put);
-      } else if (put < 0 && errno == EINTR) {
-        continue;
       } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
         break;
       } else {
@@ -72,8 +72,7 @@ class PosixTerminal final : public Terminal {
 
   void awaitRoom() override {
     pollfd output{descriptor_, POLLOUT, 0};
-    while (::poll(&output, 1, -1) < 0 && errno == EINTR) {
-    }
+    (void)posix::uninterrupted([&] { return ::poll(&output, 1, -1); });
   }
 
   int rows() const override { return rows_; }

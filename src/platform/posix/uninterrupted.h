@@ -14,4 +14,16 @@ auto uninterrupted(Call call) {
   return answer;
 }
 
+// The same, with `between` run before each new try: what woke the call (the window resized, the
+// program continued) is painted, say, before it waits again.
+template <typename Call, typename Between>
+auto uninterrupted(Call call, Between between) {
+  auto answer = call();
+  while (answer < 0 && errno == EINTR) {
+    between();
+    answer = call();
+  }
+  return answer;
+}
+
 }  // namespace kestrel::posix
