@@ -75,7 +75,7 @@ struct Gathered {
   char* end = bytes;
 
   void flush() {
-    dos::writeHandle(handle, bytes, static_cast<Size>(end - bytes));
+    (void)dos::writeHandle(handle, bytes, static_cast<Size>(end - bytes));
     end = bytes;
   }
   void put(const char* from, Size count) {
@@ -171,7 +171,7 @@ int main(int, char**) {
   line(row++, "", kLightCyan);
 
   static const char kScratch[] = "TEMP$$$$";  // in the current directory
-  dos::closeHandle(dos::createFile(kScratch, 0).ax);
+  (void)dos::closeHandle(dos::createFile(kScratch, 0).ax);
   line(row, "Converting files...", kYellow);
   char name[96];
   const Size prefix = environmentValue("RA=", name, 70);
@@ -254,8 +254,8 @@ int main(int, char**) {
   }
   gControl.put("; End of Conversion\r\n", 21);
   gControl.flush();
-  dos::closeHandle(areas);
-  dos::closeHandle(gControl.handle);
+  (void)dos::closeHandle(areas);
+  (void)dos::closeHandle(gControl.handle);
   if (gRedirected) {
     gText.put("\r\nConversion complete...\r\n");
     gText.flush();
@@ -268,6 +268,6 @@ int main(int, char**) {
   static char tail[] = "\x10 /C DEL TEMP$$$$\r";
   const dos::ExecParameters parameters = dos::execParameters(tail);
   __dos_exec(name, &parameters);
-  if (!gRedirected) dos::int10({.ax = 0x0200, .bx = 0, .dx = 13 << 8});  // row 14, column 1
+  if (!gRedirected) (void)dos::int10({.ax = 0x0200, .bx = 0, .dx = 13 << 8});  // row 14, column 1
   return 0;
 }

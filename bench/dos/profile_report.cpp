@@ -94,7 +94,7 @@ extern "C" void __dos_measure_end(const char*, const char*, const char*, const c
   dos::Registers opened = dos::int21({.ax = 0x3D01, .dx = offsetOf(kName)});
   if (opened.carry) opened = dos::int21({.ax = 0x3C00, .cx = 0, .dx = offsetOf(kName)});
   if (opened.carry) return;
-  dos::int21({.ax = 0x4202, .bx = opened.ax});
-  dos::int21({.ax = 0x4000, .bx = opened.ax, .cx = sizeof counts, .dx = offsetOf(counts)});
-  dos::int21({.ax = 0x3E00, .bx = opened.ax});
+  (void)dos::int21({.ax = 0x4202, .bx = opened.ax});
+  (void)dos::int21({.ax = 0x4000, .bx = opened.ax, .cx = sizeof counts, .dx = offsetOf(counts)});
+  (void)dos::int21({.ax = 0x3E00, .bx = opened.ax});
 }

@@ -89,9 +89,9 @@ int main(int, char**) {
   static const char kName[] = "TIME.TXT";
   dos::Registers opened = dos::int21({.ax = 0x3D01, .dx = offsetOf(kName)});
   if (opened.carry) opened = dos::int21({.ax = 0x3C00, .cx = 0, .dx = offsetOf(kName)});
-  dos::int21({.ax = 0x4202, .bx = opened.ax});
-  dos::int21(
+  (void)dos::int21({.ax = 0x4202, .bx = opened.ax});
+  (void)dos::int21(
       {.ax = 0x4000, .bx = opened.ax, .cx = static_cast<std::uint16_t>(text + sizeof text - out), .dx = offsetOf(out)});
-  dos::int21({.ax = 0x3E00, .bx = opened.ax});
+  (void)dos::int21({.ax = 0x3E00, .bx = opened.ax});
   return 0;
 }

@@ -27,8 +27,8 @@ class DosKeyboard final : public Keyboard {
     while (dos::biosTicks() - start < kPauseTicks) {
     }
     onWake();
-    while (keyWaiting()) dos::int16({.ax = 0x0000});  // keys typed ahead
-    dos::int16({.ax = 0x0000});
+    while (keyWaiting()) (void)dos::int16({.ax = 0x0000});  // keys typed ahead
+    (void)dos::int16({.ax = 0x0000});
   }
 };
 

@@ -24,8 +24,8 @@ void ensureStandardDescriptors() {
     if (!info.carry || info.ax != 0x06) continue;
     const dos::Registers opened = dos::openFile(kNull, 2);
     if (opened.carry || opened.ax == handle) continue;
-    dos::duplicateHandle(opened.ax, handle);
-    dos::closeHandle(opened.ax);
+    (void)dos::duplicateHandle(opened.ax, handle);
+    (void)dos::closeHandle(opened.ax);
   }
 }
 

@@ -174,7 +174,7 @@ class DosCalls final : public SystemCalls {
         const Registers created = dos::createFile(name.c_str(), kArchive);  // as DOS marks a written file
         if (created.carry) return openFailure(created, name, true, true);
         if (mode == OpenMode::create) return FileHandle{created.ax};
-        dos::closeHandle(created.ax);
+        (void)dos::closeHandle(created.ax);
         const Registers reopened = dos::openFile(name.c_str(), openWrite);
         if (reopened.carry) return openFailure(reopened, name, true, false);
         return held(mode, name, reopened.ax);
@@ -327,17 +327,17 @@ class DosCalls final : public SystemCalls {
   // file deleted first (41h) frees them. The new file gets the old one's attributes, as they were
   // asked at the open, and the archive bit at its creation, since those images ignore a later 4301h.
   Result<void> makeAnew(FileHandle file) {
-    dos::closeHandle(handleOf(file));
+    (void)dos::closeHandle(handleOf(file));
     const auto attributes = static_cast<std::uint16_t>((heldAttributes_ & kKeptAttributes) | kArchive);
     if (const Registers removed = dos::deleteFile(heldName_.c_str()); removed.carry) return failure(removed);
     const Registers created = dos::createFile(heldName_.c_str(), attributes);
     if (created.carry) return failure(created);
-    dos::closeHandle(created.ax);
+    (void)dos::closeHandle(created.ax);
     const Registers reopened = dos::openFile(heldName_.c_str(), 0x21);
     if (reopened.carry) return failure(reopened);
     if (reopened.ax != handleOf(file)) {
       const Registers moved = dos::duplicateHandle(reopened.ax, handleOf(file));
-      dos::closeHandle(reopened.ax);
+      (void)dos::closeHandle(reopened.ax);
       if (moved.carry) return failure(moved);
     }
     return {};

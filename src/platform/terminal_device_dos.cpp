@@ -14,7 +14,7 @@ bool gCursorHidden = false;
 void showCursorAgain() {
   if (!gCursorHidden) return;
   gCursorHidden = false;
-  dos::int10({.ax = 0x0100, .cx = gCursorShape});
+  (void)dos::int10({.ax = 0x0100, .cx = gCursorShape});
 }
 
 // The PC's text screen: video memory at B800:0000 (B000:0000 on a monochrome adapter, mode 7), a
@@ -56,9 +56,9 @@ class VideoMemory final : public CellScreen {
   }
 
   void placeCursor(int row, int column) override {
-    dos::int10({.ax = 0x0200,
-                .bx = static_cast<std::uint16_t>(gPage << 8),
-                .dx = static_cast<std::uint16_t>((row - 1) << 8 | (column - 1))});
+    (void)dos::int10({.ax = 0x0200,
+                      .bx = static_cast<std::uint16_t>(gPage << 8),
+                      .dx = static_cast<std::uint16_t>((row - 1) << 8 | (column - 1))});
   }
 
   void showCursor(bool visible) override {
@@ -67,11 +67,11 @@ class VideoMemory final : public CellScreen {
       return;
     }
     gCursorHidden = true;
-    dos::int10({.ax = 0x0100, .cx = 0x2000});  // start line bit 5: no cursor
+    (void)dos::int10({.ax = 0x0100, .cx = 0x2000});  // start line bit 5: no cursor
   }
 
   // The BIOS's teletype output sounds the bell for 07 and moves nothing.
-  void bell() override { dos::int10({.ax = 0x0E07, .bx = static_cast<std::uint16_t>(gPage << 8)}); }
+  void bell() override { (void)dos::int10({.ax = 0x0E07, .bx = static_cast<std::uint16_t>(gPage << 8)}); }
 
  private:
   std::uint16_t segment_ = 0xB800;

@@ -41,8 +41,8 @@ std::uint16_t offsetOf(const void* pointer) {
 void writeFile(const char* name, const void* bytes, std::uint16_t size) {
   const Registers created = dos::int21({.ax = 0x3C00, .cx = 0, .dx = offsetOf(name)});
   if (created.carry) return;
-  dos::int21({.ax = 0x4000, .bx = created.ax, .cx = size, .dx = offsetOf(bytes)});
-  dos::int21({.ax = 0x3E00, .bx = created.ax});
+  (void)dos::int21({.ax = 0x4000, .bx = created.ax, .cx = size, .dx = offsetOf(bytes)});
+  (void)dos::int21({.ax = 0x3E00, .bx = created.ax});
 }
 
 void appendHex(char*& out, std::uint16_t value) {
@@ -88,7 +88,7 @@ std::uint16_t environmentFromFile() {
       if (chunk[at] != '\r') pokeByte(block.ax, used++, chunk[at] == '\n' ? 0 : static_cast<std::uint8_t>(chunk[at]));
     }
   }
-  dos::int21({.ax = 0x3E00, .bx = opened.ax});
+  (void)dos::int21({.ax = 0x3E00, .bx = opened.ax});
   pokeByte(block.ax, used, 0);  // the empty entry after the last
   return block.ax;
 }
@@ -130,8 +130,8 @@ int main(int argc, char** argv) {
     }
     from = static_cast<std::uint8_t>(from + 1 + own.size());
   }
-  if (rows50) dos::int10({.ax = 0x1112, .bx = 0});
-  if (errorsOut) dos::duplicateHandle(1, 2);
+  if (rows50) (void)dos::int10({.ax = 0x1112, .bx = 0});
+  if (errorsOut) (void)dos::duplicateHandle(1, 2);
   std::uint8_t used = 0;
   for (std::uint8_t at = from; at < length; ++at)
     tail[1 + used++] = static_cast<char>(dos::peekByte(dos::__dos_psp, 0x81 + at));
@@ -154,17 +154,18 @@ int main(int argc, char** argv) {
   }
   dos::ExecParameters parameters = dos::execParameters(tail);
   if (ownEnvironment) parameters.environment = environmentFromFile();
-  for (const char digit : closing) dos::int21({.ax = 0x3E00, .bx = static_cast<std::uint16_t>(digit - '0')});
+  for (const char digit : closing) (void)dos::int21({.ax = 0x3E00, .bx = static_cast<std::uint16_t>(digit - '0')});
   // Handles the program inherits, each taking a place in its table of 20.
   static const char kNull[] = "NUL";
   std::uint16_t filled[20];
   for (int handle = 0; handle < filling && handle < 20; ++handle) {
     filled[handle] = dos::int21({.ax = 0x3D00, .dx = offsetOf(kNull)}).ax;
   }
-  if (typeAhead) dos::int16({.ax = 0x0500, .cx = 0x2D78});  // into the BIOS's buffer: scan code 2Dh, 'x'
+  if (typeAhead) (void)dos::int16({.ax = 0x0500, .cx = 0x2D78});  // into the BIOS's buffer: scan code 2Dh, 'x'
   const std::uint32_t started = __dos_exec("KESTREL.EXE", &parameters);
   if (hook) setVector(0x1C, static_cast<std::uint16_t>(previous >> 16), static_cast<std::uint16_t>(previous));
-  for (int handle = 0; handle < filling && handle < 20; ++handle) dos::int21({.ax = 0x3E00, .bx = filled[handle]});
+  for (int handle = 0; handle < filling && handle < 20; ++handle)
+    (void)dos::int21({.ax = 0x3E00, .bx = filled[handle]});
   const std::uint16_t status = (started & 0x10000u) != 0 ? 0xFFFF : dos::int21({.ax = 0x4D00}).ax & 0xFF;
   static std::uint8_t screen[80 * 50 * 2];
   const std::uint16_t video = (dos::int10({.ax = 0x0F00}).ax & 0x7F) == 7 ? 0xB000 : 0xB800;

@@ -14,7 +14,7 @@ int main(int, char**) {
   const auto offset = [](const void* p) { return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(p)); };
   const dos::Registers created = dos::int21({.ax = 0x3C00, .cx = 0, .dx = offset(name)});
   if (created.carry) return 1;
-  dos::int21({.ax = 0x4000, .bx = created.ax, .cx = length, .dx = offset(tail)});
-  dos::int21({.ax = 0x3E00, .bx = created.ax});
+  (void)dos::int21({.ax = 0x4000, .bx = created.ax, .cx = length, .dx = offset(tail)});
+  (void)dos::int21({.ax = 0x3E00, .bx = created.ax});
   return 0;
 }

@@ -8,8 +8,9 @@
 namespace kestrel::dos {
 
 // The registers a call gives and gets back: SI is given only (no call here reads an answer from it),
-// and SI and DI are lost to the call.
-struct Registers {
+// and SI and DI are lost to the call. DOS's answer is in them, so a call whose answer is dropped says
+// so with a cast to void.
+struct [[nodiscard]] Registers {
   std::uint16_t ax = 0;
   std::uint16_t bx = 0;
   std::uint16_t cx = 0;
