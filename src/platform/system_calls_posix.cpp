@@ -72,9 +72,19 @@ std::pair<std::string, std::string> splitName(std::string_view name) {
 // The way to a directory as the run may use it: walked part by part by a run as root, which must not
 // be steered by whoever else can change a directory on it; as the system resolves it otherwise, since
 // the system's own checks then judge every open by the rights of the user who runs it.
-bool wayTo(std::string_view directory, Way& way) {
-  if (::geteuid() == 0) return way.walk(directory);
-  way.assume(directory);
+// A way found trusted is walked once: the scratch file's second open, FILES.RA beside FLSEARCH.CTL,
+// take it again at no cost.
+bool wayTo(std::string_view directory, Way& way, std::string& lastTrusted) {
+  if (::geteuid() != 0) {
+    way.assume(directory);
+    return true;
+  }
+  if (!lastTrusted.empty() && directory == lastTrusted) {
+    way.trustAgain(directory);
+    return true;
+  }
+  if (!way.walk(directory)) return false;
+  if (way.trusted() && way.directory() == AT_FDCWD) lastTrusted = directory;
   return true;
 }
 
@@ -89,10 +99,10 @@ bool isFileLike(mode_t mode) { return S_ISREG(mode) || S_ISCHR(mode) || S_ISBLK(
 // created through a link, and a link whose target is missing is refused as an untrusted one is. The
 // file opened must then be one the way may use (Way::mayUse). A name with no link in its last part
 // costs no call more than its open and fstat, and, for a run as root, the way's walk.
-int openName(const std::string& name, int flags, struct stat& status) {
+int openName(const std::string& name, int flags, struct stat& status, std::string& lastTrusted) {
   auto [directory, base] = splitName(name);
   Way way;
-  if (!wayTo(directory, way)) return -1;
+  if (!wayTo(directory, way, lastTrusted)) return -1;
   bool throughLink = false;
   int opened = -1;
   for (int step = 0; step <= kMostLinks; ++step) {
@@ -128,7 +138,9 @@ int openName(const std::string& name, int flags, struct stat& status) {
     auto [targetDirectory, targetBase] = splitName(std::string_view(target, static_cast<std::size_t>(length)));
     // A relative target is named from the link's own directory, which is trusted and so goes by name.
     Way next;
-    if (!wayTo(targetDirectory.front() == '/' ? targetDirectory : way.name(targetDirectory), next)) break;
+    if (!wayTo(targetDirectory.front() == '/' ? targetDirectory : way.name(targetDirectory), next, lastTrusted)) {
+      break;
+    }
     way = std::move(next);
     base = std::move(targetBase);
     flags &= ~O_CREAT;
@@ -214,7 +226,7 @@ class PosixCalls final : public SystemCalls {
   Result<FileHandle> open(const std::string& name, OpenMode mode) override {
     const int flags = openFlags(mode);
     struct stat status {};
-    const int descriptor = openName(name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, status);
+    const int descriptor = openName(name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, status, trustedWay_);
     if (descriptor < 0) {
       const int error = errno;
       // A FIFO that nobody reads refuses a non-blocking open for writing.
@@ -314,6 +326,9 @@ class PosixCalls final : public SystemCalls {
     }
     return {};
   }
+
+ private:
+  std::string trustedWay_;  // the last way a run as root walked and found trusted
 };
 
 }  // namespace

@@ -93,6 +93,12 @@ void Way::assume(std::string_view directory) {
   trusted_ = -1;
 }
 
+void Way::trustAgain(std::string_view directory) {
+  path_ = directory.empty() ? "." : std::string(directory);
+  judged_ = true;
+  trusted_ = 1;
+}
+
 bool Way::trusted() {
   if (trusted_ < 0) {
     struct stat status {};

@@ -51,6 +51,9 @@ class Way {
   // every open the system itself judges by that user's own rights. It costs no call; the directory is
   // asked whether it is trusted only where that decides something.
   void assume(std::string_view directory);
+  // Takes the way to `directory` as one that a walk found trusted before: only root, or the user the
+  // run is for, can change such a way, so it is the same way still, and costs no call.
+  void trustAgain(std::string_view directory);
 
   // The descriptor to open names in: AT_FDCWD where the way goes by name.
   int directory() const { return descriptor_; }
