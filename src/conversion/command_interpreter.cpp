@@ -1,8 +1,8 @@
 #include "conversion/command_interpreter.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
+
+#include "base/ascii.h"
 
 namespace kestrel {
 namespace {
@@ -11,12 +11,6 @@ std::string_view trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
-}
-
-bool sameLetters(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-  });
 }
 
 }  // namespace
@@ -40,7 +34,7 @@ Result<void> CommandInterpreter::run(std::string_view command) {
 void CommandInterpreter::runBuiltIn(std::string_view command) {
   command = trimmed(command);
   const std::string_view verb = command.substr(0, command.find(' '));
-  if (!sameLetters(verb, "DEL")) return;
+  if (!sameIgnoringAsciiCase(verb, "DEL")) return;
   // The name as the run gives it, which is the one it opened: never looked up again, so that a file
   // the run never used is never deleted.
   const std::string_view name = trimmed(command.substr(verb.size()));

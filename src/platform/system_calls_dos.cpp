@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "base/ascii.h"
 #include "platform/dos/command_tail.h"
 #include "platform/dos/dos_calls.h"
 #include "platform/dos/dos_errors.h"
@@ -36,7 +37,7 @@ std::uint16_t handleOf(FileHandle file) { return static_cast<std::uint16_t>(file
 // The drive a name is on, 1 for A: and so on; the current drive when it names none.
 std::uint16_t driveOf(const std::string& name) {
   if (name.size() >= 2 && name[1] == ':') {
-    const char letter = name[0] >= 'a' && name[0] <= 'z' ? static_cast<char>(name[0] - 'a' + 'A') : name[0];
+    const char letter = asciiUpper(name[0]);
     return static_cast<std::uint16_t>(letter - 'A' + 1);
   }
   return static_cast<std::uint16_t>((dos::int21({.ax = 0x1900}).ax & 0xFF) + 1);
