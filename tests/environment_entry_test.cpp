@@ -3,7 +3,7 @@
 // signs included.
 #include <gtest/gtest.h>
 
-#include "platform/system_calls.h"
+#include "ports/system_calls.h"
 
 namespace kestrel {
 namespace {

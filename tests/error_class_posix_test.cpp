@@ -1,7 +1,7 @@
 // The native errors that no fault made here can produce (the whole-run tests meet a missing file or
 // directory, a refused access, a full disk, a name too long and a directory in a file's place for
 // real), each a class the failure table gives a message of its own.
-#include "platform/error_class.h"
+#include "ports/error_class.h"
 
 #include <cerrno>
 

@@ -11,7 +11,7 @@
 
 #include "console/stream_console.h"
 #include "conversion/conversion_run.h"
-#include "platform/keyboard.h"
+#include "ports/keyboard.h"
 #include "scripted_calls.h"
 #include "test_support.h"
 

@@ -1,12 +1,12 @@
 // A result holds its value or its failure, never both, and a failure is made only from a real one.
-#include "platform/result.h"
+#include "ports/result.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "conversion/run_failure.h"
-#include "platform/system_calls.h"
+#include "ports/system_calls.h"
 
 namespace kestrel {
 namespace {

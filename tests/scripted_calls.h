@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system_calls.h"
+#include "ports/system_calls.h"
 
 namespace kestrel::testing {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/vt_sequences.h"
+#include "ports/vt_sequences.h"
 
 namespace kestrel {
 namespace {

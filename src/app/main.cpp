@@ -16,13 +16,13 @@
 #include "console/terminal_console.h"
 #include "conversion/conversion_run.h"
 #include "platform/clock.h"
-#include "platform/keyboard.h"
 #include "platform/line_end.h"
 #include "platform/signals.h"
 #include "platform/standard_streams.h"
-#include "platform/system_calls.h"
 #include "platform/terminal_device.h"
 #include "platform/terminal_probes.h"
+#include "ports/keyboard.h"
+#include "ports/system_calls.h"
 
 // An exception that nothing catches ends the program at once. The program itself throws none; the
 // library's own handler would first print the type of one thrown by the library's code, which links a

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "console/text_console.h"
-#include "platform/system_calls.h"
+#include "ports/system_calls.h"
 
 namespace kestrel {
 

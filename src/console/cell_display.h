@@ -8,9 +8,9 @@
 // when it closes.
 #pragma once
 
-#include "console/cell_screen.h"
 #include "console/display.h"
 #include "console/screen_shadow.h"
+#include "ports/cell_screen.h"
 
 namespace kestrel {
 

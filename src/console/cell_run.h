@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/cell.h"
+#include "ports/cell.h"
 
 namespace kestrel {
 

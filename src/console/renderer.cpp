@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "console/code_page_437.h"
+#include "ports/code_page_437.h"
 
 namespace kestrel {
 namespace {

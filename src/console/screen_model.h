@@ -9,15 +9,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/cell.h"
 #include "console/cell_run.h"
+#include "ports/cell.h"
 
 namespace kestrel {
 
 class ScreenModel {
  public:
-  static constexpr int kRows = 25;
-  static constexpr int kColumns = 80;
+  static constexpr int kRows = kScreenRows;
+  static constexpr int kColumns = kScreenColumns;
   static constexpr int kScrollRows = 24;                 // rows 1-24 scroll; row 25 never does
   static constexpr std::uint8_t kStartAttribute = 0x07;  // light grey on black
 

@@ -14,8 +14,8 @@
 #include <span>
 #include <string_view>
 
-#include "console/byte_sink.h"
 #include "console/text_console.h"
+#include "ports/byte_sink.h"
 
 namespace kestrel {
 

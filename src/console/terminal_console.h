@@ -11,12 +11,12 @@
 #include <optional>
 #include <span>
 
-#include "console/byte_sink.h"
 #include "console/display.h"
-#include "console/frame_clock.h"
 #include "console/screen_model.h"
 #include "console/stream_console.h"
 #include "console/text_console.h"
+#include "ports/byte_sink.h"
+#include "ports/frame_clock.h"
 
 namespace kestrel {
 

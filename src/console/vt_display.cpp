@@ -1,6 +1,6 @@
 #include "console/vt_display.h"
 
-#include "console/vt_sequences.h"
+#include "ports/vt_sequences.h"
 
 namespace kestrel {
 

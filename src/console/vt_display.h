@@ -14,7 +14,7 @@
 #include "console/display.h"
 #include "console/render_style.h"
 #include "console/renderer.h"
-#include "console/terminal.h"
+#include "ports/terminal.h"
 
 namespace kestrel {
 

@@ -30,7 +30,7 @@
 
 #include "conversion/area_record.h"
 #include "conversion/record_file.h"
-#include "platform/system_calls.h"
+#include "ports/system_calls.h"
 
 namespace kestrel {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system_calls.h"
+#include "ports/system_calls.h"
 
 namespace kestrel {
 

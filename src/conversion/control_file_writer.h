@@ -15,7 +15,7 @@
 
 #include "conversion/area_record.h"
 #include "conversion/run_failure.h"
-#include "platform/system_calls.h"
+#include "ports/system_calls.h"
 
 namespace kestrel {
 

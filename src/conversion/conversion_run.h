@@ -13,8 +13,8 @@
 #include "conversion/exit_status.h"
 #include "conversion/record_file.h"
 #include "conversion/run_failure.h"
-#include "platform/keyboard.h"
-#include "platform/system_calls.h"
+#include "ports/keyboard.h"
+#include "ports/system_calls.h"
 
 namespace kestrel {
 

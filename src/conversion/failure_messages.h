@@ -2,7 +2,7 @@
 #pragma once
 
 #include "conversion/run_failure.h"
-#include "platform/error_class.h"
+#include "ports/error_class.h"
 
 namespace kestrel {
 

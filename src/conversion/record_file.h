@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "conversion/run_failure.h"
-#include "platform/system_calls.h"
+#include "ports/system_calls.h"
 
 namespace kestrel {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "conversion/fixed_text.h"
-#include "platform/error_class.h"
-#include "platform/result.h"
+#include "ports/error_class.h"
+#include "ports/result.h"
 
 namespace kestrel {
 

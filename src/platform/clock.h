@@ -1,7 +1,7 @@
 // The system's clock, as the console's frames read it (see console/frame_clock.h).
 #pragma once
 
-#include "console/frame_clock.h"
+#include "ports/frame_clock.h"
 
 namespace kestrel {
 

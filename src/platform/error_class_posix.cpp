@@ -1,4 +1,4 @@
-#include "platform/error_class.h"
+#include "ports/error_class.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "platform/keyboard.h"
+#include "ports/keyboard.h"
 
 #include "platform/dos/dos_calls.h"
 #include "platform/terminal_probes.h"

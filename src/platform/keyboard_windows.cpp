@@ -1,4 +1,4 @@
-#include "platform/keyboard.h"
+#include "ports/keyboard.h"
 
 #include <windows.h>
 

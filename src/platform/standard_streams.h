@@ -4,8 +4,8 @@
 #include <span>
 #include <string_view>
 
-#include "console/byte_sink.h"
-#include "platform/system_calls.h"
+#include "ports/byte_sink.h"
+#include "ports/system_calls.h"
 
 namespace kestrel {
 

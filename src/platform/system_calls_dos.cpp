@@ -1,4 +1,4 @@
-#include "platform/system_calls.h"
+#include "ports/system_calls.h"
 
 #include <cstring>
 #include <optional>

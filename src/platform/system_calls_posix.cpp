@@ -1,4 +1,4 @@
-#include "platform/system_calls.h"
+#include "ports/system_calls.h"
 
 #include "platform/case_variant.h"
 #include "platform/posix/uninterrupted.h"

@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "console/cell_screen.h"
-#include "console/terminal.h"
+#include "ports/cell_screen.h"
+#include "ports/terminal.h"
 
 namespace kestrel {
 

@@ -10,10 +10,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "console/vt_sequences.h"
 #include "platform/posix/uninterrupted.h"
 #include "platform/signals.h"
-#include "platform/system_calls.h"
+#include "ports/system_calls.h"
+#include "ports/vt_sequences.h"
 
 namespace kestrel {
 namespace {

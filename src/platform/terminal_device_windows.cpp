@@ -5,9 +5,8 @@
 
 #include <windows.h>
 
-#include "console/code_page_437.h"
-#include "console/screen_model.h"
 #include "platform/signals.h"
+#include "ports/code_page_437.h"
 
 namespace kestrel {
 namespace {
@@ -122,7 +121,7 @@ class ConsoleCells final : public CellScreen {
   HANDLE output_;
   bool owned_;
   CellWindow window_;
-  std::array<CHAR_INFO, ScreenModel::kRows * ScreenModel::kColumns> out_{};
+  std::array<CHAR_INFO, kScreenRows * kScreenColumns> out_{};
 };
 
 }  // namespace

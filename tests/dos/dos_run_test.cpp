@@ -23,9 +23,9 @@
 #include "conversion/conversion_run.h"
 #include "dos/dosbox.h"
 #include "platform/clock.h"
-#include "platform/keyboard.h"
 #include "platform/line_end.h"
 #include "platform/setting_example.h"
+#include "ports/keyboard.h"
 #include "scripted_calls.h"
 #include "test_support.h"
 

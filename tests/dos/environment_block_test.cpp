@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/system_calls.h"
+#include "ports/system_calls.h"
 
 namespace kestrel::dos {
 namespace {

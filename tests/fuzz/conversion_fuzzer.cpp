@@ -10,11 +10,11 @@
 #include <map>
 #include <string>
 
-#include "console/byte_sink.h"
 #include "console/stream_console.h"
 #include "conversion/conversion_run.h"
-#include "platform/keyboard.h"
-#include "platform/system_calls.h"
+#include "ports/byte_sink.h"
+#include "ports/keyboard.h"
+#include "ports/system_calls.h"
 
 namespace kestrel {
 namespace {

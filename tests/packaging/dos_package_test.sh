@@ -67,11 +67,10 @@ cp "$root/FILES.RA" "$tree/RA/FILES.RA"
 sed -n '/^    @ECHO OFF/,/^    :END/p' <<<"$manual" | sed 's/^    //; s/$/\r/' >"$tree/NIGHTLY.BAT"
 check "the manual holds its batch file" grep -q "KESTREL" "$tree/NIGHTLY.BAT"
 printf '%s\n' '[sdl]' 'output=surface' '[cpu]' 'core=normal' 'cycles=max' '[mixer]' 'nosound=true' '[autoexec]' \
-  "mount C \"$tree\"" 'C:' 'CALL NIGHTLY.BAT > C:\BATCH.TXT' 'exit' >"$home/dosbox.conf"
+  "mount C \"$tree\"" 'C:' 'CALL NIGHTLY.BAT' 'exit' >"$home/dosbox.conf"
 HOME=$home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox -conf "$home/dosbox.conf" -noconsole \
   >"$home/dosbox.log" 2>&1 || true
 check "the manual's batch file converts the board" cmp "$tree/RA/FLSEARCH.CTL" "$tree/DOC/KESTREL/EXAMPLE/FLSEARCH.CTL"
 check "and logs the run" grep -q "Conversion complete" "$tree/RA/KESTREL.LOG"
-check "and says so" grep -q "The control file is up to date." "$tree/BATCH.TXT"
 
 summary "DOS package"

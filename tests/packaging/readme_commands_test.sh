@@ -2,9 +2,10 @@
 # The README's commands, read out of it and run as written, in the order they stand, from a fresh clone
 # of the sources, so that none of them can go stale: the example, the install after it and the DOS
 # picture are run; the test command, the packaging command, the Windows build and the benchmark are
-# what this run of the tests is itself made of (or, for the benchmark, measures), so of those only
-# the scripts and presets they name are checked to be there. Every command the README holds must be
-# one of these: a new one fails the test until it is taken in here.
+# what this run of the tests is itself made of (or, for the benchmark, measures), and the hostile
+# board's stress run is root's and long, so of those only the scripts and presets they name are
+# checked to be there; a package the README installs must stand in dist/ under the name it gives.
+# Every command the README holds must be one of these: a new one fails the test until it is taken in.
 set -euo pipefail
 source=$1
 root=$(mktemp -d)
@@ -44,7 +45,8 @@ for command in "${commands[@]}"; do
     "bash scripts/dos_picture.sh")
       check "$command" bash -c 'cd "$0" && bash scripts/dos_picture.sh </dev/null && test -s doc/dos-picture.png' "$clone"
       ;;
-    "bash scripts/test.sh" | "bash scripts/package.sh" | "bash scripts/windows.sh" | "bash bench/run.sh")
+    "bash scripts/test.sh" | "bash scripts/package.sh" | "bash scripts/windows.sh" | "bash bench/run.sh" | \
+      "bash scripts/hostile_board.sh")
       script=${command#bash }
       check "$command: $script is there" test -f "$clone/$script"
       ;;

@@ -1,7 +1,7 @@
 // The native errors that no fault made under Wine can produce (the Windows whole-run tests meet a
 // missing file, directory and drive, a refused access and a sharing conflict for real), each a class the
 // failure table gives a message of its own.
-#include "platform/error_class.h"
+#include "ports/error_class.h"
 
 #include <windows.h>
 

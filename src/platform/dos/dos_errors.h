@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/error_class.h"
+#include "ports/error_class.h"
 
 namespace kestrel::dos {
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "console/cell.h"
+#include "ports/cell.h"
 
 namespace kestrel {
 

@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/error_class.h"
+#include "ports/error_class.h"
 
 namespace kestrel {
 

@@ -7,6 +7,10 @@
 
 namespace kestrel {
 
+// The picture's grid: 25 rows of 80 cells, whatever size the device has.
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+
 struct Cell {
   std::uint8_t character = ' ';
   std::uint8_t attribute = 0x07;

@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "base/function_ref.h"
-#include "platform/error_class.h"
-#include "platform/result.h"
+#include "ports/error_class.h"
+#include "ports/result.h"
 
 namespace kestrel {
 
