@@ -75,7 +75,7 @@ std::pair<std::string, std::string> splitName(std::string_view name) {
 // A way found trusted is walked once: the scratch file's second open, FILES.RA beside FLSEARCH.CTL,
 // take it again at no cost.
 bool wayTo(std::string_view directory, Way& way, std::string& lastTrusted) {
-  if (::geteuid() != 0) {
+  if (posix::runUser() != 0) {
     way.assume(directory);
     return true;
   }
@@ -224,6 +224,7 @@ class PosixCalls final : public SystemCalls {
   }
 
   Result<FileHandle> open(const std::string& name, OpenMode mode) override {
+    if (holdsWildcardOrControl(name)) return ErrorClass::badName;
     const int flags = openFlags(mode);
     struct stat status {};
     const int descriptor = openName(name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, status, trustedWay_);
@@ -268,10 +269,10 @@ class PosixCalls final : public SystemCalls {
   }
 
   Result<void> truncate(FileHandle file, std::size_t) override {
-    struct stat status {};
-    if (::fstat(descriptorOf(file), &status) != 0) return lastError();
-    if (!S_ISREG(status.st_mode)) return {};
-    return fromReturn(uninterrupted([&] { return ::ftruncate(descriptorOf(file), 0); }));
+    // A device, which has no length, refuses the cut (EINVAL) and is left as it is; the open already
+    // made sure that the file is a regular file or a device.
+    if (uninterrupted([&] { return ::ftruncate(descriptorOf(file), 0); }) == 0 || errno == EINVAL) return {};
+    return lastError();
   }
 
   Result<std::uint64_t> size(FileHandle file) override {

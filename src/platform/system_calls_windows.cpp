@@ -34,6 +34,7 @@ class WindowsCalls final : public SystemCalls {
   }
 
   Result<FileHandle> open(const std::string& name, OpenMode mode) override {
+    if (holdsWildcardOrControl(name)) return ErrorClass::badName;
     DWORD access = GENERIC_READ | GENERIC_WRITE;
     DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
     DWORD disposition = OPEN_EXISTING;

@@ -38,6 +38,7 @@ class SystemCalls {
   // `fixedName` as it stands. A directory that cannot be listed gives the listing's error class.
   virtual Result<std::string> fixedName(std::string_view prefix, std::string_view fixedName) = 0;
   // Opens without ever waiting: a FIFO, a socket or a directory is refused as a file (accessRefused).
+  // A name that holds a wildcard or a control byte is a badName, whatever the file system would take.
   // Where files can be symbolic links, a link in the last part of the name is followed only when root
   // or the effective user owns it, and never to create a file; any other is refused (accessRefused),
   // so that a board's other user cannot steer a run of root's to a file of their choosing. A file

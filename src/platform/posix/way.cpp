@@ -56,7 +56,12 @@ bool refuse(int error) {
 
 }  // namespace
 
-bool trustedOwner(uid_t owner) { return owner == 0 || owner == ::geteuid(); }
+uid_t runUser() {
+  static const uid_t user = ::geteuid();  // no program of this one's changes its identity
+  return user;
+}
+
+bool trustedOwner(uid_t owner) { return owner == 0 || owner == runUser(); }
 
 bool isTrustedDirectory(const struct stat& directory) {
   return trustedOwner(directory.st_uid) && (directory.st_mode & (S_IWGRP | S_IWOTH)) == 0;

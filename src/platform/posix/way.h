@@ -26,6 +26,9 @@
 
 namespace kestrel::posix {
 
+// The user the run is for (its effective user), asked of the system once.
+uid_t runUser();
+
 // Whether an owner may choose where the run goes: root, or the user it runs as.
 bool trustedOwner(uid_t owner);
 
