@@ -16,7 +16,7 @@ set(CMAKE_ASM_COMPILER gcc)
 set(kestrel_dos_flags "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics \
 -fno-pic -fno-pie -fno-stack-protector -fcf-protection=none -fno-asynchronous-unwind-tables -fno-unwind-tables \
 -ffunction-sections -fdata-sections -fno-tree-loop-distribute-patterns -Wa,--fatal-warnings \
--mregparm=3 -mpreferred-stack-boundary=2 -fomit-frame-pointer -fno-jump-tables -fno-ipa-icf")
+-mregparm=3 -mpreferred-stack-boundary=2 -fomit-frame-pointer -fno-jump-tables -fno-ipa-icf -fno-tree-loop-optimize")
 set(CMAKE_CXX_FLAGS_INIT "${kestrel_dos_flags} -isystem ${CMAKE_CURRENT_LIST_DIR}/../src/platform/dos/include")
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386 -Wa,--fatal-warnings")
 # Nothing links without the program's own start-up, so the compilers are checked by compiling only.

@@ -13,7 +13,8 @@ CellDisplay::~CellDisplay() { screen_.showCursor(true); }
 
 bool CellDisplay::show(const ScreenModel& model, unsigned bells) {
   const CellWindow window = screen_.window();
-  if (window != window_) {  // another size, or the window moved over its buffer: it shows other cells
+  // Another size, or the window moved over its buffer, or the device lost its cells: it shows others.
+  if (screen_.takePictureLost() || window != window_) {
     window_ = window;
     shadow_.setSize(window.rows, window.columns);
     shadow_.forget();

@@ -22,6 +22,7 @@ class CellDisplay final : public Display {
   CellDisplay& operator=(const CellDisplay&) = delete;
 
   bool show(const ScreenModel& model, unsigned bells) override;
+  bool pictureLost() const override { return screen_.pictureLost(); }
 
  private:
   void blankWindow(std::uint8_t attribute);

@@ -9,6 +9,7 @@
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_names.h"
 #include "platform/dos/environment_block.h"
+#include "platform/dos/screen_mode.h"
 
 // Runs a program (INT 21h 4B00h) with `name` and `parameters` in the data segment; the start-up keeps
 // the registers that older DOS versions lose. Returns AX, and the carry in bit 16.
@@ -279,6 +280,9 @@ class DosCalls final : public SystemCalls {
     if (!dos::makeCommandTail(arguments, commandTail)) return ErrorClass::badName;
     const dos::ExecParameters parameters = dos::execParameters(commandTail);
     const std::uint32_t result = __dos_exec(program.c_str(), &parameters);
+    // A program that left the screen in another mode: the run's mode again. The picture is painted
+    // whole at the run's next frame, which its end always makes.
+    (void)dos::restoreScreenMode();
     if ((result & 0x10000u) != 0) return failureOf(static_cast<std::uint16_t>(result));
     return {};
   }

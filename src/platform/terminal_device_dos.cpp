@@ -1,15 +1,25 @@
 #include "platform/terminal_device.h"
 
+#include <utility>
+
 #include "platform/dos/dos_calls.h"
+#include "platform/dos/screen_mode.h"
 #include "platform/signals.h"
 
 namespace kestrel {
 namespace {
 
-// The cursor as the program found it, for the way out (Ctrl-C included).
+// The cursor and the video mode as the program found them, for the way out (Ctrl-C included).
 std::uint16_t gCursorShape = 0;
 std::uint8_t gPage = 0;
+std::uint8_t gMode = 0;
 bool gCursorHidden = false;
+bool gPictureLost = false;
+
+void hideCursor() {
+  gCursorHidden = true;
+  (void)dos::int10({.ax = 0x0100, .cx = 0x2000});  // start line bit 5: no cursor
+}
 
 void showCursorAgain() {
   if (!gCursorHidden) return;
@@ -25,7 +35,8 @@ class VideoMemory final : public CellScreen {
  public:
   VideoMemory() {
     const dos::Registers mode = dos::int10({.ax = 0x0F00});
-    segment_ = (mode.ax & 0x7F) == 7 ? 0xB000 : 0xB800;
+    gMode = static_cast<std::uint8_t>(mode.ax & 0x7F);
+    segment_ = gMode == 7 ? 0xB000 : 0xB800;
     gPage = static_cast<std::uint8_t>(mode.bx >> 8);
     gCursorShape = dos::int10({.ax = 0x0300, .bx = static_cast<std::uint16_t>(gPage << 8)}).cx;
     setTerminalActions(Restorer::screen, showCursorAgain, nullptr);
@@ -66,11 +77,13 @@ class VideoMemory final : public CellScreen {
       showCursorAgain();
       return;
     }
-    gCursorHidden = true;
-    (void)dos::int10({.ax = 0x0100, .cx = 0x2000});  // start line bit 5: no cursor
+    hideCursor();
   }
 
   // The BIOS's teletype output sounds the bell for 07 and moves nothing.
+  bool takePictureLost() override { return std::exchange(gPictureLost, false); }
+  bool pictureLost() const override { return gPictureLost; }
+
   void bell() override { (void)dos::int10({.ax = 0x0E07, .bx = static_cast<std::uint16_t>(gPage << 8)}); }
 
  private:
@@ -78,6 +91,14 @@ class VideoMemory final : public CellScreen {
 };
 
 }  // namespace
+
+[[gnu::noinline]] bool dos::restoreScreenMode() {
+  if (gMode == 0 || (dos::int10({.ax = 0x0F00}).ax & 0x7F) == gMode) return false;
+  (void)dos::int10({.ax = gMode});  // AH 00h: the mode, which clears the screen and shows the cursor
+  if (gCursorHidden) hideCursor();
+  gPictureLost = true;
+  return true;
+}
 
 // Video memory is always there, whether standard output is redirected or not.
 ScreenDevice openScreenDevice(bool) {

@@ -46,6 +46,11 @@ class CellScreen {
   // Hides the cursor, or shows it again in the shape it had before it was hidden.
   virtual void showCursor(bool visible) = 0;
   virtual void bell() = 0;
+  // Whether the device lost what it showed since this was last asked (a program the run started set
+  // another video mode, which clears the screen): the next frame is then the whole picture.
+  virtual bool takePictureLost() { return false; }
+  // Whether takePictureLost would answer true, without taking it.
+  virtual bool pictureLost() const { return false; }
 };
 
 }  // namespace kestrel

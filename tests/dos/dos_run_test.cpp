@@ -896,6 +896,21 @@ TEST_F(DosPicture, ConversionPaintsTheExactPicture) {
   expectSamePicture(runOnScreen({"SET RA=C:\\BOARD\\"}), expectedFor(pictureBoard()));
 }
 
+// An interpreter that leaves the screen in another mode (MODE13.COM sets graphics mode 13h, which also
+// clears the screen): the run sets the mode it found again once the interpreter is back, and paints
+// its picture anew, so that it ends in its own mode with its last picture and the cursor's shape.
+TEST_F(DosPicture, InterpreterThatChangesTheModeGetsTheRunsModeBack) {
+  std::filesystem::copy_file(dosProgram("MODE13.COM"), drive_.prefix() + "MODE13.COM");
+  makeBoard(pictureBoard());
+  const Picture dos = runOnScreen({"SET RA=C:\\BOARD\\", "SET COMSPEC=C:\\MODE13.COM"});
+  EXPECT_EQ(dos.exitStatus, 0);
+  const std::string mode = readFile(drive_.prefix() + "MODE.TXT");
+  EXPECT_EQ(mode.substr(0, 4), mode.substr(5, 4)) << "the video mode was not given back: " << mode;
+  const std::string cursor = readFile(drive_.prefix() + "CURSOR.TXT");
+  EXPECT_EQ(cursor.substr(0, 4), cursor.substr(5, 4)) << "the cursor's shape was not given back: " << cursor;
+  expectSamePicture(dos, expectedFor(pictureBoard()));
+}
+
 // TERM, the locale and NO_COLOR describe Unix terminals: on DOS the screen is video memory whatever
 // they say, and the plain text is code page 437 as it stands.
 TEST_F(DosPicture, UnixTerminalVariablesChangeNothing) {
