@@ -163,6 +163,19 @@ TEST(TrustedLink, RootsDanglingLinkCreatesNothing) {
   }
 }
 
+// Root's own link whose target's directory part is a file ("FILES.RA/x"): no file is there to be had
+// through it, as through a dangling link, and no directory is missing.
+TEST(TrustedLink, TargetThroughAFileIsRefusedAsADanglingLinkIs) {
+  if (!runningAsRoot()) GTEST_SKIP() << "run as root, as the nightly maintenance is";
+  TempDir board;
+  ::chmod(board.path().c_str(), 0755);
+  writeFile(board.prefix() + "FILES.RA", numberedAreas(1));
+  linkAs(board.prefix() + "FILES.RA/x", board.prefix(), "FLSEARCH.CTL", 0);
+  const testing::ProgramResult result = testing::runProgram(board.path(), {{"RA", board.prefix()}});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(lastLine(result.output), "Path/File access error in module KESTREL  at address 0007:0001\r\n");
+}
+
 TEST(TrustedLink, TheUsersOwnLinkServesTheirOwnRun) {
   if (!runningAsRoot()) GTEST_SKIP() << "needs root to run as the board's user";
   TempDir board;
