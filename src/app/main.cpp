@@ -46,6 +46,7 @@ void onOutOfMemory() {
 // A failed run keeps its own status; its files are as the run left them either way.
 int withTextKept(int status) {
   if (!kestrel::standardOutput().refused()) return status;
+  kestrel::startErrorLine();
   kestrel::standardError().put("kestrel: cannot write to standard output");
   kestrel::standardError().put(kestrel::textLineEnd());
   return status == kestrel::kExitConverted || status == kestrel::kExitShown ? kestrel::kExitFailed : status;

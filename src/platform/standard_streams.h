@@ -30,6 +30,11 @@ StandardStream& standardOutput();
 // For what is not the run's own text.
 StandardStream& standardError();
 
+// Before a line of the program's own on standard error: where that is the screen the run painted (on
+// DOS, whose standard error is the console) and its cursor stands within a row, a line end first, so
+// that the line stands on a row of its own. Elsewhere nothing.
+void startErrorLine();
+
 // Opens the null device on any of standard input, output and error that is closed, before anything
 // else opens a file, so that no file of the run takes the place of one of them.
 void ensureStandardDescriptors();

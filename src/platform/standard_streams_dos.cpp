@@ -29,4 +29,13 @@ void ensureStandardDescriptors() {
   }
 }
 
+// Standard error is the console: the screen the run painted, whose cursor (in the BIOS's data area, for
+// the page in use) the run's last moves left where they stood, with its output redirected too.
+void startErrorLine() {
+  const dos::Registers info = dos::deviceInfo(2);
+  if (info.carry || (info.dx & 0x82) != 0x82) return;  // a device, and the console's output
+  const std::uint8_t page = dos::peekByte(0x40, 0x62);
+  if (dos::peekByte(0x40, static_cast<std::uint16_t>(0x50 + page * 2)) != 0) standardError().put("\r\n");
+}
+
 }  // namespace kestrel

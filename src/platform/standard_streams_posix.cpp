@@ -31,4 +31,7 @@ void ensureStandardDescriptors() {
   }
 }
 
+// Standard error is a stream of its own here, never the picture's screen.
+void startErrorLine() {}
+
 }  // namespace kestrel

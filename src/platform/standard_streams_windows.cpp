@@ -18,4 +18,7 @@ StandardStream& standardError() {
 // A Windows program's standard handles never stand for a file it opens itself.
 void ensureStandardDescriptors() {}
 
+// Standard error is a stream of its own here, never the picture's screen.
+void startErrorLine() {}
+
 }  // namespace kestrel

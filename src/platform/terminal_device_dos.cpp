@@ -16,15 +16,19 @@ std::uint8_t gMode = 0;
 bool gCursorHidden = false;
 bool gPictureLost = false;
 
+// The one call that sets the cursor's shape (INT 10h 01h): the program has no room for a copy at each
+// place that sets it.
+[[gnu::noinline]] void setCursorShape(std::uint16_t shape) { (void)dos::int10({.ax = 0x0100, .cx = shape}); }
+
 void hideCursor() {
   gCursorHidden = true;
-  (void)dos::int10({.ax = 0x0100, .cx = 0x2000});  // start line bit 5: no cursor
+  setCursorShape(0x2000);  // start line bit 5: no cursor
 }
 
 void showCursorAgain() {
   if (!gCursorHidden) return;
   gCursorHidden = false;
-  (void)dos::int10({.ax = 0x0100, .cx = gCursorShape});
+  setCursorShape(gCursorShape);
 }
 
 // The PC's text screen: video memory at B800:0000 (B000:0000 on a monochrome adapter, mode 7), a

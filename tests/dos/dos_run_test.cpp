@@ -697,8 +697,8 @@ INSTANTIATE_TEST_SUITE_P(Disks, FatDiskRuns,
                          [](const auto& param) { return std::string(param.param.title); });
 
 // Standard output redirected to a file on a disk with no room for the text (KESTREL > A:\LOG.TXT): the
-// control file is made all the same, one line on the console (handle 2) says the text was lost, and
-// the run ends 1, not 0.
+// control file is made all the same, the text goes to the file as far as it fits, one line on the
+// console (handle 2), on a row of its own, says the rest was lost, and the run ends 1, not 0.
 TEST_F(DosProgram, StandardOutputOnAFullDiskIsSaidAndIsNoSuccess) {
   TempDir work;
   const FatDisk disk(work, false);
@@ -713,9 +713,15 @@ TEST_F(DosProgram, StandardOutputOnAFullDiskIsSaidAndIsNoSuccess) {
   std::string shown;
   const std::string cells = readFile(drive_.prefix() + "SCREEN.BIN");
   for (std::size_t at = 0; at < cells.size(); at += 2) shown += cells[at];
-  EXPECT_NE(shown.find("kestrel: cannot write to standard output"), std::string::npos) << shown;
+  const std::size_t said = shown.find("kestrel: cannot write to standard output");
+  ASSERT_NE(said, std::string::npos) << shown;
+  EXPECT_EQ(said % 80, 0u) << "the line does not start a row of its own";
   const auto [findings, clean] = disk.check();
   EXPECT_TRUE(clean) << findings;
+  // What had room was written, the run's text as far as the disk's last free bytes.
+  TempDir out;
+  ASSERT_TRUE(disk.copyOut("::/LOG.TXT", out.prefix()));
+  EXPECT_TRUE(readFile(out.prefix() + "LOG.TXT") == runHere(areas(200), true).output.substr(0, 512));
 }
 
 // No handle left (DOS's error 4): at the open of FILES.RA that is an access error, as the failure table
