@@ -16,17 +16,6 @@ void giveBack() {
   }
 }
 
-// Points an interrupt vector (INT 21h 25h) at a handler of the start-up, in the code segment.
-void setVector(std::uint8_t number, void (*handler)()) {
-  std::uint16_t code;
-  asm volatile("mov %%cs, %0" : "=r"(code));
-  const auto offset = static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(handler));
-  asm volatile("pushw %%ds\n\tmov %[code], %%ds\n\tint $0x21\n\tpopw %%ds"
-               :
-               : "a"(static_cast<std::uint16_t>(0x2500 | number)), "d"(offset), [code] "r"(code)
-               : "memory");
-}
-
 }  // namespace
 
 // Every way out that is no return from main gives the terminal back through this: abort, and Ctrl-C.
@@ -37,8 +26,7 @@ extern "C" void __dos_give_back() { giveBack(); }
 // end it, gives 0). DOS closes the program's files as it ends it.
 extern "C" [[noreturn]] void __dos_break() {
   giveBack();
-  asm volatile("int $0x21" : : "a"(std::uint16_t{0x4C01}));
-  __builtin_unreachable();
+  dos::terminate(1);
 }
 
 // DOS is never stopped and continued, and its screen never changes size under the program.
@@ -53,8 +41,8 @@ void setResizeAction(SignalAction) {}
 // A critical error fails the call instead of asking "Abort, Retry, Fail?", and Ctrl-C gives the
 // terminal back and ends the run as failed. DOS itself puts both vectors back when the program ends.
 void setProcessSignalPolicy() {
-  setVector(0x24, __dos_critical_error);
-  setVector(0x23, __dos_control_c);
+  dos::setVector(0x24, __dos_critical_error);
+  dos::setVector(0x23, __dos_control_c);
 }
 
 }  // namespace kestrel

@@ -28,7 +28,7 @@ constexpr std::uint16_t kArchive = 0x20;
 
 // The class of a failed call, the extended error (INT 21h 59h) asked after a critical error.
 ErrorClass failureOf(std::uint16_t code) {
-  return dos::classOfFailure(code, [] { return dos::int21({.ax = 0x5900, .bx = 0}).ax; });
+  return dos::classOfFailure(code, [] { return dos::extendedError().ax; });
 }
 
 ErrorClass failure(const Registers& r) { return failureOf(r.ax); }
@@ -41,12 +41,12 @@ std::uint16_t driveOf(const std::string& name) {
     const char letter = asciiUpper(name[0]);
     return static_cast<std::uint16_t>(letter - 'A' + 1);
   }
-  return static_cast<std::uint16_t>((dos::int21({.ax = 0x1900}).ax & 0xFF) + 1);
+  return static_cast<std::uint16_t>((dos::currentDrive().ax & 0xFF) + 1);
 }
 
 // INT 21h 4300h: the attributes of `name`, or none when DOS finds nothing by it.
 std::optional<std::uint16_t> attributesOf(const char* name) {
-  const Registers got = dos::int21({.ax = 0x4300, .dx = dos::dataOffset(name)});
+  const Registers got = dos::attributesOf(name);
   if (got.carry) return std::nullopt;
   return got.cx;
 }
@@ -60,7 +60,7 @@ struct DiskSpace {
 };
 
 DiskSpace spaceOn(std::uint16_t drive) {
-  const Registers space = dos::int21({.ax = 0x3600, .dx = drive});
+  const Registers space = dos::freeSpace(drive);
   if (space.ax == 0xFFFF) return {};
   return {std::uint32_t{space.ax} * space.cx, space.bx};
 }
@@ -74,7 +74,7 @@ dos::MissingFacts factsOf(const std::string& name, bool creating, std::uint16_t 
   if (separator == std::string::npos || separator < driveLength) {
     // In the drive's current directory, which is there; a root when DOS names it with no path (47h).
     char current[64];
-    const Registers asked = dos::int21({.ax = 0x4700, .dx = drive, .si = dos::dataOffset(current)});
+    const Registers asked = dos::currentDirectory(drive, current);
     facts.directoryThere = true;
     facts.inRoot = !asked.carry && current[0] == '\0';
   } else if (separator == driveLength) {
@@ -104,9 +104,9 @@ ErrorClass openFailure(const Registers& r, const std::string& name, bool writing
   const bool missing = failed == ErrorClass::missingFile || failed == ErrorClass::missingPath;
   if (!missing && failed != ErrorClass::accessRefused) return failed;
   const std::uint16_t drive = driveOf(name);
-  if (missing && dos::int21({.ax = 0x4409, .bx = drive}).carry) return ErrorClass::noDevice;
+  if (missing && dos::driveInfo(drive).carry) return ErrorClass::noDevice;
   if (writing) {
-    const Registers cdrom = dos::call<0x2F>({.ax = 0x150B, .bx = 0, .cx = static_cast<std::uint16_t>(drive - 1)});
+    const Registers cdrom = dos::cdromDriveCheck(drive);
     if (cdrom.bx == 0xADAD && cdrom.ax != 0) return ErrorClass::writeProtected;
   }
   if (missing) return dos::classOfMissing(factsOf(name, creating, drive));
@@ -133,10 +133,7 @@ std::size_t bytesWithRoom(std::uint16_t drive, std::uint32_t length, std::size_t
 std::uint32_t positionOf(const Registers& moved) { return static_cast<std::uint32_t>(moved.dx) << 16 | moved.ax; }
 
 Registers seek(FileHandle file, std::uint8_t from, std::uint32_t offset) {
-  return dos::int21({.ax = static_cast<std::uint16_t>(0x4200 | from),
-                     .bx = handleOf(file),
-                     .cx = static_cast<std::uint16_t>(offset >> 16),
-                     .dx = static_cast<std::uint16_t>(offset)});
+  return dos::seekHandle(handleOf(file), from, offset);
 }
 
 class DosCalls final : public SystemCalls {
@@ -191,10 +188,8 @@ class DosCalls final : public SystemCalls {
     if (const Registers moved = seek(file, 0, static_cast<std::uint32_t>(offset)); moved.carry) return failure(moved);
     std::size_t filled = 0;
     while (filled < buffer.size()) {
-      const Registers got = dos::int21({.ax = 0x3F00,
-                                        .bx = handleOf(file),
-                                        .cx = static_cast<std::uint16_t>(buffer.size() - filled),
-                                        .dx = dos::dataOffset(buffer.data() + filled)});
+      const Registers got =
+          dos::readHandle(handleOf(file), buffer.data() + filled, static_cast<std::uint16_t>(buffer.size() - filled));
       if (got.carry) return failure(got);
       if (got.ax == 0) break;
       filled += got.ax;
@@ -239,9 +234,7 @@ class DosCalls final : public SystemCalls {
       // Cut where it stands: marked for the backup as DOS marks a file it writes, where the system
       // does not do so itself (DOSBox-X).
       if (file == held_ && (heldAttributes_ & kArchive) == 0) {
-        (void)dos::int21({.ax = 0x4301,
-                          .cx = static_cast<std::uint16_t>(heldAttributes_ | kArchive),
-                          .dx = dos::dataOffset(heldName_.c_str())});
+        (void)dos::setAttributes(heldName_.c_str(), static_cast<std::uint16_t>(heldAttributes_ | kArchive));
       }
       return {};
     }

@@ -18,7 +18,7 @@ bool gPictureLost = false;
 
 // The one call that sets the cursor's shape (INT 10h 01h): the program has no room for a copy at each
 // place that sets it.
-[[gnu::noinline]] void setCursorShape(std::uint16_t shape) { (void)dos::int10({.ax = 0x0100, .cx = shape}); }
+[[gnu::noinline]] void setCursorShape(std::uint16_t shape) { (void)dos::setCursorShape(shape); }
 
 void hideCursor() {
   gCursorHidden = true;
@@ -38,11 +38,11 @@ void showCursorAgain() {
 class VideoMemory final : public CellScreen {
  public:
   VideoMemory() {
-    const dos::Registers mode = dos::int10({.ax = 0x0F00});
+    const dos::Registers mode = dos::videoState();
     gMode = static_cast<std::uint8_t>(mode.ax & 0x7F);
     segment_ = gMode == 7 ? 0xB000 : 0xB800;
     gPage = static_cast<std::uint8_t>(mode.bx >> 8);
-    gCursorShape = dos::int10({.ax = 0x0300, .bx = static_cast<std::uint16_t>(gPage << 8)}).cx;
+    gCursorShape = dos::cursorOf(gPage).cx;
     setTerminalActions(Restorer::screen, showCursorAgain, nullptr);
   }
   ~VideoMemory() override {
@@ -71,9 +71,7 @@ class VideoMemory final : public CellScreen {
   }
 
   void placeCursor(int row, int column) override {
-    (void)dos::int10({.ax = 0x0200,
-                      .bx = static_cast<std::uint16_t>(gPage << 8),
-                      .dx = static_cast<std::uint16_t>((row - 1) << 8 | (column - 1))});
+    (void)dos::placeCursor(gPage, static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(column - 1));
   }
 
   void showCursor(bool visible) override {
@@ -88,7 +86,7 @@ class VideoMemory final : public CellScreen {
   bool takePictureLost() override { return std::exchange(gPictureLost, false); }
   bool pictureLost() const override { return gPictureLost; }
 
-  void bell() override { (void)dos::int10({.ax = 0x0E07, .bx = static_cast<std::uint16_t>(gPage << 8)}); }
+  void bell() override { (void)dos::teletype('\a', gPage); }
 
  private:
   std::uint16_t segment_ = 0xB800;
@@ -97,8 +95,8 @@ class VideoMemory final : public CellScreen {
 }  // namespace
 
 [[gnu::noinline]] bool dos::restoreScreenMode() {
-  if (gMode == 0 || (dos::int10({.ax = 0x0F00}).ax & 0x7F) == gMode) return false;
-  (void)dos::int10({.ax = gMode});  // AH 00h: the mode, which clears the screen and shows the cursor
+  if (gMode == 0 || (dos::videoState().ax & 0x7F) == gMode) return false;
+  (void)dos::setVideoMode(gMode);  // which clears the screen and shows the cursor
   if (gCursorHidden) hideCursor();
   gPictureLost = true;
   return true;

@@ -44,8 +44,89 @@ inline std::uint16_t dataOffset(const void* pointer) {
   return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
-// The INT 21h calls the DOS platform files make more than once, by name. Each gives DOS's answer: the
-// carry set on failure, with the error code in AX.
+// Every DOS and BIOS service the DOS platform files call, by name, each once here. Each gives the
+// service's answer: for INT 21h the carry set on failure, with the error code in AX.
+
+// INT 10h 00h: sets video mode `mode`, which clears the screen and shows the cursor.
+inline Registers setVideoMode(std::uint8_t mode) { return int10({.ax = mode}); }
+// INT 10h 01h: the cursor's shape (start and end lines in CH and CL; CH bit 5: no cursor).
+inline Registers setCursorShape(std::uint16_t shape) { return int10({.ax = 0x0100, .cx = shape}); }
+// INT 10h 02h: puts the cursor of `page` at `row` and `column`, from 0.
+inline Registers placeCursor(std::uint8_t page, std::uint8_t row, std::uint8_t column) {
+  return int10(
+      {.ax = 0x0200, .bx = static_cast<std::uint16_t>(page << 8), .dx = static_cast<std::uint16_t>(row << 8 | column)});
+}
+// INT 10h 03h: the cursor of `page`; CX: its shape.
+inline Registers cursorOf(std::uint8_t page) {
+  return int10({.ax = 0x0300, .bx = static_cast<std::uint16_t>(page << 8)});
+}
+// INT 10h 0Eh: writes `character` on `page` as a teletype (07: the bell, and nothing moves).
+inline Registers teletype(char character, std::uint8_t page) {
+  return int10({.ax = static_cast<std::uint16_t>(0x0E00 | static_cast<std::uint8_t>(character)),
+                .bx = static_cast<std::uint16_t>(page << 8)});
+}
+// INT 10h 0Fh: the video mode (AL, bit 7: the screen was not cleared) and the page in use (BH).
+inline Registers videoState() { return int10({.ax = 0x0F00}); }
+// INT 16h 00h: takes the next key, waiting for one.
+inline Registers readKey() { return int16({.ax = 0x0000}); }
+// INT 2Fh 150Bh: MSCDEX's drive check: BX ADADh where it answers, AX non-zero for a CD-ROM drive.
+inline Registers cdromDriveCheck(std::uint16_t drive) {
+  return call<0x2F>({.ax = 0x150B, .bx = 0, .cx = static_cast<std::uint16_t>(drive - 1)});
+}
+// 19h: the current drive, 0 for A:, in AL.
+inline Registers currentDrive() { return int21({.ax = 0x1900}); }
+// 36h: the free space of `drive` (1 for A:): AX sectors a cluster (FFFFh: no such drive), BX the free
+// clusters, CX bytes a sector.
+inline Registers freeSpace(std::uint16_t drive) { return int21({.ax = 0x3600, .dx = drive}); }
+// 3Fh: reads up to `count` bytes into `bytes` from the handle's position; AX: how many it read.
+inline Registers readHandle(std::uint16_t handle, void* bytes, std::uint16_t count) {
+  return int21({.ax = 0x3F00, .bx = handle, .cx = count, .dx = dataOffset(bytes)});
+}
+// 42h: moves the handle's position to `offset` from the start (0), the position (1) or the end (2);
+// DX:AX: the new position.
+inline Registers seekHandle(std::uint16_t handle, std::uint8_t from, std::uint32_t offset) {
+  return int21({.ax = static_cast<std::uint16_t>(0x4200 | from),
+                .bx = handle,
+                .cx = static_cast<std::uint16_t>(offset >> 16),
+                .dx = static_cast<std::uint16_t>(offset)});
+}
+// 4300h: the attributes of `name`, in CX.
+inline Registers attributesOf(const char* name) { return int21({.ax = 0x4300, .dx = dataOffset(name)}); }
+// 4301h: gives `name` the attributes `attributes`.
+inline Registers setAttributes(const char* name, std::uint16_t attributes) {
+  return int21({.ax = 0x4301, .cx = attributes, .dx = dataOffset(name)});
+}
+// 4409h: whether `drive` (1 for A:) is remote; the carry set for a drive that does not exist.
+inline Registers driveInfo(std::uint16_t drive) { return int21({.ax = 0x4409, .bx = drive}); }
+// 47h: the current directory of `drive` (1 for A:), without its drive and root, into the 64 bytes at
+// `directory`.
+inline Registers currentDirectory(std::uint16_t drive, char* directory) {
+  return int21({.ax = 0x4700, .dx = drive, .si = dataOffset(directory)});
+}
+// 59h: the extended error of the last failed call, in AX.
+inline Registers extendedError() { return int21({.ax = 0x5900, .bx = 0}); }
+// INT 16h 01h: whether a key waits (the zero flag clear).
+inline bool keyWaiting() {
+  std::uint16_t ax = 0x0100;
+  std::uint8_t none = 0;
+  asm volatile("int $0x16\n\tsetz %[none]" : "+a"(ax), [none] "=qm"(none) : : "cc");
+  return none == 0;
+}
+// 25h: points interrupt vector `number` at `handler`, in the code segment.
+inline void setVector(std::uint8_t number, void (*handler)()) {
+  std::uint16_t code;
+  asm volatile("mov %%cs, %0" : "=r"(code));
+  const auto offset = static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(handler));
+  asm volatile("pushw %%ds\n\tmov %[code], %%ds\n\tint $0x21\n\tpopw %%ds"
+               :
+               : "a"(static_cast<std::uint16_t>(0x2500 | number)), "d"(offset), [code] "r"(code)
+               : "memory");
+}
+// 4Ch: ends the program with `status`.
+[[noreturn]] inline void terminate(std::uint8_t status) {
+  asm volatile("int $0x21" : : "a"(static_cast<std::uint16_t>(0x4C00 | status)));
+  __builtin_unreachable();
+}
 // 3Dh: opens `name` with `mode` (access in bits 0-2, sharing in bits 4-6); AX: the handle.
 inline Registers openFile(const char* name, std::uint8_t mode) {
   return int21({.ax = static_cast<std::uint16_t>(0x3D00 | mode), .dx = dataOffset(name)});

@@ -41,10 +41,7 @@ void* allocateOrHandle(std::size_t bytes) {
   }
 }
 
-[[noreturn]] void exitWith(int status) {
-  asm volatile("int $0x21" : : "a"(0x4C00 | (status & 0xFF)));
-  __builtin_unreachable();
-}
+[[noreturn]] void exitWith(int status) { kestrel::dos::terminate(static_cast<std::uint8_t>(status)); }
 
 }  // namespace
 
