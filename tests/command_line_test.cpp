@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/help_words.h"
 #include "platform/line_end.h"
-#include "platform/setting_example.h"
+#include "ports/system_calls.h"
 
 namespace kestrel {
 namespace {
@@ -32,7 +33,8 @@ TEST(CommandLine, HelpFitsOneScreen) {
       start = stop + end.size();
     }
     EXPECT_LE(lines, 23u);
-    for (const std::string_view word : {settingExample(), interpreterFallbackWords()}) {
+    const std::string fallback = fallbackInterpreter() + std::string(interpreterFallbackWords());
+    for (const std::string_view word : {settingExample(), std::string_view(fallback)}) {
       EXPECT_NE(help.text.find(word), std::string::npos) << word;
     }
   }

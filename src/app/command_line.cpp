@@ -3,8 +3,9 @@
 #include "app/format_characters.h"
 #include "conversion/conversion_run.h"
 #include "conversion/exit_status.h"
+#include "platform/help_words.h"
 #include "platform/line_end.h"
-#include "platform/setting_example.h"
+#include "ports/system_calls.h"
 
 namespace kestrel {
 namespace {
@@ -28,6 +29,7 @@ std::string usage() {
       "); unset: the current directory, if FILES.RA is there\n"
       "  COMSPEC  what deletes the scratch file; unset:\n"
       "           ";
+  text += fallbackInterpreter();
   text += interpreterFallbackWords();
   text +=
       "\n"

@@ -93,6 +93,6 @@ int main(int argc, char** argv) {
     }
   }
   // Every call of the run's paints the picture first: beside the console it paints.
-  PaintBeforeBlocking painted(calls, *console);
-  return withTextKept(ConversionRun(*console, painted, platformKeyboard()).run());
+  PaintBeforeBlocking paintingCalls(calls, *console);
+  return withTextKept(ConversionRun(*console, paintingCalls, platformKeyboard()).run());
 }

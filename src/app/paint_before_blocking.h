@@ -1,6 +1,8 @@
-// The system's calls, each made with the picture painted first: every call may block (a slow share, a
-// stalled disk, the interpreter), so before it the console shows what is pending, and a wait shows the
-// banner and the last status block rather than the old screen; after it, and whenever the
+// The system's calls that look up, open, read, write, cut, close or delete a file or start a program,
+// each made with the picture painted first: each may block (a slow share, a stalled disk, the
+// interpreter), so before it the console shows what is pending, and a wait shows the banner and the
+// last status block rather than the old screen (a file's length and the environment, which ask the
+// disk nothing once the file is open, pass straight through); after it, and whenever the
 // interpreter's wait is woken, a screen that lost its picture (the program was stopped and continued,
 // the window resized) is painted anew at once. The program's wiring puts it between the run and the
 // system.

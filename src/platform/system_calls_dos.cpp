@@ -10,6 +10,7 @@
 #include "platform/dos/dos_names.h"
 #include "platform/dos/environment_block.h"
 #include "platform/dos/screen_mode.h"
+#include "platform/dos_interpreter.h"
 
 // Runs a program (INT 21h 4B00h) with `name` and `parameters` in the data segment; the start-up keeps
 // the registers that older DOS versions lose. Returns AX, and the carry in bit 16.
@@ -375,6 +376,6 @@ Result<void> writeAll(FileHandle file, std::span<const std::byte> bytes) {
 }
 
 // In the root of the current drive, as DOS's own fall-back has always been.
-std::string fallbackInterpreter() { return "\\COMMAND.COM"; }
+std::string fallbackInterpreter() { return std::string(kDosInterpreter); }
 
 }  // namespace kestrel

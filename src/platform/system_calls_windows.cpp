@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "platform/dos_interpreter.h"
+
 namespace kestrel {
 namespace {
 
@@ -173,6 +175,6 @@ Result<void> writeAll(FileHandle file, std::span<const std::byte> bytes) {
 }
 
 // In the root of the current drive, as the system's own fall-back has always been.
-std::string fallbackInterpreter() { return "\\COMMAND.COM"; }
+std::string fallbackInterpreter() { return std::string(kDosInterpreter); }
 
 }  // namespace kestrel

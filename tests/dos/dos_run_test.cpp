@@ -23,8 +23,8 @@
 #include "conversion/conversion_run.h"
 #include "dos/dosbox.h"
 #include "platform/clock.h"
+#include "platform/help_words.h"
 #include "platform/line_end.h"
-#include "platform/setting_example.h"
 #include "ports/keyboard.h"
 #include "scripted_calls.h"
 #include "test_support.h"
@@ -1012,7 +1012,7 @@ std::string dosText(std::initializer_list<const char*> arguments) {
   };
   replace(settingExample(), "SET RA=C:\\RA\\");
   replace(helpCommand(), "KESTREL /?");
-  replace(interpreterFallbackWords(), "\\COMMAND.COM on the current drive");
+  replace(fallbackInterpreter() + std::string(interpreterFallbackWords()), "\\COMMAND.COM on the current drive");
   replace(textLineEnd(), "\n");
   replace("\n", "\r\n");
   return text;

@@ -1,9 +1,9 @@
-#include "platform/setting_example.h"
+#include "platform/help_words.h"
 
 namespace kestrel {
 
 std::string_view settingExample() { return "SET RA=C:\\RA\\"; }
 std::string_view helpCommand() { return "KESTREL /?"; }
-std::string_view interpreterFallbackWords() { return "\\COMMAND.COM in the root folder of the current drive"; }
+std::string_view interpreterFallbackWords() { return " on the current drive"; }
 
 }  // namespace kestrel

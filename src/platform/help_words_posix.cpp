@@ -1,4 +1,4 @@
-#include "platform/setting_example.h"
+#include "platform/help_words.h"
 
 namespace kestrel {
 

@@ -8,6 +8,8 @@ namespace kestrel {
 
 std::string_view settingExample();
 std::string_view helpCommand();
+// What follows the fallback interpreter's name (fallbackInterpreter(), empty where there is none) in
+// the help: where it is found, or what stands in for it.
 std::string_view interpreterFallbackWords();
 
 }  // namespace kestrel
